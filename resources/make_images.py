@@ -1,0 +1,63 @@
+#!/usr/bin/env python3
+"""Draws the program's images (no external tools): the window icon as ICO and PNG."""
+import math
+import struct
+import zlib
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent / "images"
+
+
+def logo_pixels(size):
+    """RGBA rows: a blue disc with a white rim, a white 'T' and a black puck."""
+    rows = []
+    c = (size - 1) / 2.0
+    r = size * 0.48
+    for y in range(size):
+        row = []
+        for x in range(size):
+            d = math.hypot(x - c, y - c)
+            px = (0, 0, 0, 0)
+            if d <= r:
+                px = (20, 60, 140, 255)
+                if d > r - size * 0.06:
+                    px = (240, 240, 240, 255)
+                u, v = x / size, y / size
+                if 0.25 <= u <= 0.75 and 0.22 <= v <= 0.34:
+                    px = (255, 255, 255, 255)
+                if 0.44 <= u <= 0.56 and 0.22 <= v <= 0.66:
+                    px = (255, 255, 255, 255)
+                if 0.30 <= u <= 0.70 and 0.70 <= v <= 0.80:
+                    px = (10, 10, 10, 255)
+            row.append(px)
+        rows.append(row)
+    return rows
+
+
+def png(rows):
+    h, w = len(rows), len(rows[0])
+    raw = b"".join(b"\x00" + b"".join(bytes(p) for p in row) for row in rows)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def ico(rows):
+    h, w = len(rows), len(rows[0])
+    xor = b"".join(bytes((p[2], p[1], p[0], p[3])) for row in reversed(rows) for p in row)
+    mask_row = ((w + 31) // 32) * 4
+    andmask = b"\x00" * (mask_row * h)
+    bmp = struct.pack("<IiiHHIIiiII", 40, w, h * 2, 1, 32, 0, len(xor) + len(andmask), 0, 0, 0, 0) + xor + andmask
+    header = struct.pack("<HHH", 0, 1, 1)
+    entry = struct.pack("<BBBBHHII", w % 256, h % 256, 0, 0, 1, 32, len(bmp), 6 + 16)
+    return header + entry + bmp
+
+
+if __name__ == "__main__":
+    HERE.mkdir(exist_ok=True)
+    rows = logo_pixels(64)
+    (HERE / "logo.ico").write_bytes(ico(rows))
+    (HERE / "logo.png").write_bytes(png(rows))
