@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# A private MariaDB server standing in for the federation's database.
+#
+#   server.sh start DIR   makes a fresh server in DIR on a free loopback port,
+#                         loads schema.sql and seed.sql, creates the program's
+#                         account and writes DIR/env.ini (installation settings)
+#   server.sh stop DIR    stops that server and waits until it is gone
+#
+# Used by the test support class, which runs the server process itself:
+#   server.sh init DIR        only the data directory
+#   server.sh load DIR PORT   schema, seed, account and env.ini on a running server
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+database=federation
+
+die() { echo "server.sh: $*" >&2; exit 1; }
+
+client() { mariadb --no-defaults --user=root --socket="$dir/sock" "$@"; }
+
+init() {
+    rm -rf "$dir/data"
+    mkdir -p "$dir/data"
+    mariadb-install-db --no-defaults --force --auth-root-authentication-method=normal \
+        --user=root --datadir="$dir/data" --skip-name-resolve >"$dir/install.log" 2>&1 \
+        || { cat "$dir/install.log" >&2; die "mariadb-install-db failed"; }
+}
+
+ping() { mariadb-admin --no-defaults --user=root --socket="$dir/sock" ping >/dev/null 2>&1; }
+
+wait_ready() {
+    local pid=$1
+    for _ in $(seq 1 300); do
+        ping && return 0
+        kill -0 "$pid" 2>/dev/null || return 1
+        sleep 0.2
+    done
+    return 1
+}
+
+port_free() { ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+
+load() {
+    local port=$1 password
+    password="$(head -c 32 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 20)"
+    client -e "CREATE DATABASE \`$database\` CHARACTER SET utf8mb4"
+    client "$database" <"$here/schema.sql"
+    client "$database" <"$here/seed.sql"
+    # Only what the program needs: it reads everything, writes the sheet rows
+    # and updates the calendar row.
+    client <<SQL
+CREATE USER 'tavlon'@'127.0.0.1' IDENTIFIED BY '$password';
+GRANT SELECT ON \`$database\`.* TO 'tavlon'@'127.0.0.1';
+GRANT INSERT, UPDATE, DELETE ON \`$database\`.\`v4_Tavlon\` TO 'tavlon'@'127.0.0.1';
+GRANT UPDATE ON \`$database\`.\`v2_cal\` TO 'tavlon'@'127.0.0.1';
+FLUSH PRIVILEGES;
+SQL
+    umask 077
+    {
+        echo "[federation]"
+        echo "host=127.0.0.1"
+        echo "port=$port"
+        echo "database=$database"
+        echo "user=tavlon"
+        echo "password=$password"
+        echo
+        sed -n '/^\[codes\]/,/^\[/{/^\[/!p;/^\[codes\]/p}' "$root/resources/tavlon.example.ini"
+    } >"$dir/env.ini.new"
+    mv "$dir/env.ini.new" "$dir/env.ini"
+}
+
+start() {
+    stop_server || true
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    init
+    local port pid
+    for _ in $(seq 1 20); do
+        port=$(shuf -i 20000-45000 -n 1)
+        port_free "$port" || continue
+        setsid mariadbd --no-defaults --user=root --datadir="$dir/data" \
+            --bind-address=127.0.0.1 --port="$port" --socket="$dir/sock" \
+            --pid-file="$dir/pid" --skip-grant-tables=0 --skip-name-resolve \
+            --innodb-buffer-pool-size=16M --log-error="$dir/server.log" \
+            </dev/null >>"$dir/server.out" 2>&1 &
+        pid=$!
+        echo "$pid" >"$dir/pid.launch"
+        if wait_ready "$pid"; then
+            echo "$port" >"$dir/port"
+            load "$port"
+            echo "federation server on 127.0.0.1:$port (pid $pid)"
+            return 0
+        fi
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    cat "$dir/server.log" >&2 2>/dev/null || true
+    die "the server did not start"
+}
+
+stop_server() {
+    local pid=""
+    [ -f "$dir/pid" ] && pid="$(cat "$dir/pid")"
+    [ -z "$pid" ] && [ -f "$dir/pid.launch" ] && pid="$(cat "$dir/pid.launch")"
+    [ -n "$pid" ] || return 0
+    kill -CONT "$pid" 2>/dev/null || true
+    kill "$pid" 2>/dev/null || return 0
+    for _ in $(seq 1 300); do
+        kill -0 "$pid" 2>/dev/null || { rm -f "$dir/pid" "$dir/pid.launch"; return 0; }
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    rm -f "$dir/pid" "$dir/pid.launch"
+}
+
+[ $# -ge 2 ] || die "usage: server.sh start|stop DIR"
+command=$1
+dir="$(mkdir -p "$2" && cd "$2" && pwd)"
+case "$command" in
+    start) start ;;
+    stop) stop_server ;;
+    init) mkdir -p "$dir"; init ;;
+    load) [ $# -ge 3 ] || die "usage: server.sh load DIR PORT"; load "$3" ;;
+    *) die "unknown command $command" ;;
+esac
