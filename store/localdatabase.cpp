@@ -1,0 +1,87 @@
+#include "localdatabase.h"
+
+#include "query.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+LocalDatabase::LocalDatabase(const QString& driver, const QString& name, const QString& fileName)
+    : Database(driver, name)
+{
+    folder = QDir::current().absolutePath() + QStringLiteral("/games/");
+    if (fileName != QLatin1String("settings"))
+        folder += season + QLatin1Char('/');
+    if (!QDir(folder).exists())
+        QDir().mkpath(folder);
+    databaseName = folder + fileName + QStringLiteral(".sqlite");
+    existed = QFile::exists(databaseName);
+    db.setDatabaseName(databaseName);
+}
+
+LocalDatabase::~LocalDatabase() = default;
+
+QString LocalDatabase::insertFromSelect(const QString& select, int& columns)
+{
+    QString rest = select.mid(7);
+    if (rest.startsWith(QLatin1String("DISTINCT "), Qt::CaseInsensitive))
+        rest = rest.mid(9);
+
+    QStringList names;
+    QString table;
+    const QString from = QStringLiteral(" FROM ");
+    const QStringList parts = rest.split(QLatin1Char(','));
+    for (const QString& part : parts) {
+        if (!part.contains(from, Qt::CaseInsensitive)) {
+            names << part.simplified();
+            continue;
+        }
+        const QStringList pieces = part.split(from, Qt::SkipEmptyParts, Qt::CaseInsensitive);
+        if (!pieces.isEmpty())
+            names << pieces.at(0).simplified();
+        if (pieces.size() > 1)
+            table = pieces.at(1).split(QLatin1Char(' ')).at(0).simplified();
+        break;
+    }
+
+    QStringList placeholders;
+    for (int i = 0; i < names.size(); ++i)
+        placeholders << QStringLiteral(":var") + QString::number(i);
+    columns = names.size();
+    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names.join(QStringLiteral(", "))
+           + QStringLiteral(") VALUES (") + placeholders.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+void LocalDatabase::copyRows(QSqlQuery& source, Query& target, const QString& statement, int columns)
+{
+    target.prepare(statement);
+    while (source.next()) {
+        for (int i = 0; i < columns; ++i)
+            target.bindValue(QStringLiteral(":var") + QString::number(i), source.value(i), QSql::In);
+        target.exec();
+    }
+    target.clear();
+    source.clear();
+}
+
+void LocalDatabase::importTable(Query& source, QMap<QString, QVariant>& values, Query& target,
+                                const QString& select)
+{
+    source.prepareAndBind(select, values);
+    values.clear();
+    if (!source.exec())
+        return;
+    int columns = 0;
+    const QString statement = insertFromSelect(select, columns);
+    copyRows(source, target, statement, columns);
+}
+
+void LocalDatabase::importRows(Query& source, QMap<QString, QVariant>& values, Query& target,
+                               const QString& select, const QString& statement, int columns)
+{
+    source.prepareAndBind(select, values);
+    values.clear();
+    if (!source.exec())
+        return;
+    copyRows(source, target, statement, columns);
+}

@@ -1,0 +1,142 @@
+#include "settingsdatabase.h"
+
+#include "databaseexception.h"
+#include "databaselock.h"
+#include "query.h"
+#include "remotedatabase.h"
+
+#include <QMutexLocker>
+
+SettingsDatabase::SettingsDatabase()
+    : LocalDatabase(QStringLiteral("QSQLITE"), QStringLiteral("settings"), QStringLiteral("settings"))
+{
+    if (existed)
+        return;
+    try {
+        QMutexLocker lock(&DatabaseLock::mutex());
+        open();
+        createTables();
+        close();
+    } catch (const Exceptions& e) {
+        throw DatabaseException(QStringLiteral("Couldn't initialise the settings database!\nError: ") + e.message,
+                                e.code);
+    }
+}
+
+SettingsDatabase::~SettingsDatabase() = default;
+
+void SettingsDatabase::createTables()
+{
+    Query query(this);
+    query.execText(QStringLiteral(
+        "CREATE TABLE `v2_leagues` ("
+        "`id` int(3) NOT NULL, "
+        "`Sport` int(1) NOT NULL default '1', "
+        "`name_short` varchar(5) NOT NULL default '', "
+        "`description` varchar(255) NOT NULL default '', "
+        "`PeriodsPlayed` int(1) NOT NULL default '3', "
+        "`MinPerPeriod` int(2) NOT NULL default '20', "
+        "`overtime_rule` char(1) default '0', "
+        "`duration` int(3) NOT NULL default '120', "
+        "`GoalLimit` int(3) default '0', "
+        "`TimeOuts` int(1) NOT NULL, "
+        "`TimeOut` time NOT NULL, "
+        "`PenaltyShots` int(1) NOT NULL default '0', "
+        "`TimeInterval` time NOT NULL, "
+        "`PeriodRestTime` varchar(20) NOT NULL, "
+        "`ClubCostRefA` int(3) default '0', "
+        "`ClubCostLinA` int(3) default '0', "
+        "`Template` int(1) default '1', "
+        "PRIMARY KEY (`id`))"));
+    query.execText(QStringLiteral(
+        "CREATE TABLE `penaltyCodes` ("
+        "`code` varchar(5) NOT NULL, "
+        "`description` varchar(40) NOT NULL default '', "
+        "PRIMARY KEY (`code`))"));
+    query.execText(QStringLiteral(
+        "CREATE TABLE `teamCodes` ("
+        "`code` varchar(2) NOT NULL, "
+        "`prefix` varchar(1) NOT NULL default '', "
+        "`description` varchar(40) NOT NULL default '', "
+        "PRIMARY KEY (`code`))"));
+    query.execText(QStringLiteral(
+        "CREATE TABLE `waiting_query` ("
+        "`id` INTEGER PRIMARY KEY AUTOINCREMENT, "
+        "`query` TEXT NOT NULL)"));
+    query.execText(QStringLiteral(
+        "CREATE TABLE `waiting_values` ("
+        "`qid` INTEGER NOT NULL, "
+        "`key` TEXT NOT NULL, "
+        "`value` BLOB default NULL, "
+        "CONSTRAINT `QueryKey` UNIQUE (`qid`, `key`))"));
+    query.clear();
+}
+
+void SettingsDatabase::copyReplacing(Query& source, Query& target, const QString& statement, int columns)
+{
+    if (statement.startsWith(QLatin1String("INSERT INTO "))) {
+        const QString table = statement.split(QLatin1Char(' ')).value(2);
+        target.execText(QStringLiteral("DELETE FROM ") + table);
+    }
+    copyRows(source, target, statement, columns);
+}
+
+void SettingsDatabase::importTable(Query& source, QMap<QString, QVariant>& values, Query& target,
+                                   const QString& select)
+{
+    source.prepareAndBind(select, values);
+    if (!source.exec())
+        return;
+    int columns = 0;
+    const QString statement = insertFromSelect(select, columns);
+    copyReplacing(source, target, statement, columns);
+}
+
+void SettingsDatabase::importRows(Query& source, QMap<QString, QVariant>& values, Query& target,
+                                  const QString& select, const QString& statement, int columns)
+{
+    source.prepareAndBind(select, values);
+    if (!source.exec())
+        return;
+    copyReplacing(source, target, statement, columns);
+}
+
+void SettingsDatabase::synchronize(RemoteDatabase* remote)
+{
+    if (!remote)
+        throw DatabaseException(QStringLiteral("There is no connection to the remote database!"), 66);
+
+    QMutexLocker lock(&DatabaseLock::mutex());
+    const bool wasOpen = remote->isOpen();
+    if (!wasOpen) {
+        try {
+            remote->open();
+        } catch (const DatabaseException& e) {
+            throw DatabaseException(e.message, 66);
+        }
+    }
+
+    Query source(remote);
+    Query target(this);
+    QMap<QString, QVariant> values;
+    values.insert(QStringLiteral(":season"), season);
+
+    importTable(source, values, target,
+                QStringLiteral("SELECT id, Sport, name_short, PeriodsPlayed, MinPerPeriod, overtime_rule, duration, "
+                               "GoalLimit, TimeOuts, TimeOut, PenaltyShots, TimeInterval, PeriodRestTime, "
+                               "ClubCostRefA, ClubCostLinA, Template FROM v2_leagues WHERE season=:season"));
+    importRows(source, values, target, QStringLiteral("SELECT info, id FROM v2_leagues"),
+               QStringLiteral("UPDATE v2_leagues SET description=:var0 WHERE id=:var1"), 2);
+    importRows(source, values, target,
+               QStringLiteral("SELECT v2, v3 FROM v3_vars WHERE id LIKE '%PENCAT%' AND v2<>'---' AND v2<>'' AND "
+                              "v3<>'--- Empty ---'"),
+               QStringLiteral("INSERT INTO penaltyCodes (code, description) VALUES (:var0, :var1)"), 2);
+    // The order of these rows gives the person types: the server hands them
+    // back in whatever order suits it unless asked.
+    importRows(source, values, target,
+               QStringLiteral("SELECT v2, v3, v4 FROM v3_vars WHERE id LIKE '%GMPASSPAR%' AND v3<>'' ORDER BY id"),
+               QStringLiteral("INSERT INTO teamCodes (description, code, prefix) VALUES (:var0, :var1, :var2)"), 3);
+
+    if (!wasOpen)
+        remote->close();
+}

@@ -1,0 +1,229 @@
+#include "settingshandler.h"
+
+#include "databaseexception.h"
+#include "databaselock.h"
+#include "loadexception.h"
+#include "progresswidget.h"
+#include "query.h"
+#include "remotedatabase.h"
+#include "settings.h"
+#include "settingsdatabase.h"
+#include "statusdialog.h"
+
+#include <QMutexLocker>
+#include <QVariant>
+
+namespace {
+void report(StatusDialog* dialog, int percent, const QString& text)
+{
+    if (dialog && dialog->progress)
+        dialog->progress->setProgress(percent, text);
+}
+}
+
+SettingsHandler::SettingsHandler(SettingsDatabase* database)
+    : database(database)
+{
+    if (!database)
+        throw DatabaseException(QStringLiteral("The given database doesn't exist!"), 0);
+    QMutexLocker lock(&DatabaseLock::mutex());
+    database->open();
+}
+
+SettingsHandler::~SettingsHandler()
+{
+    QMutexLocker lock(&DatabaseLock::mutex());
+    database->close();
+}
+
+int SettingsHandler::leagueId(const QString& shortName)
+{
+    if (shortName.isEmpty())
+        return -1;
+    QMutexLocker lock(&DatabaseLock::mutex());
+    Query query(database);
+    query.prepare(QStringLiteral("SELECT id FROM v2_leagues WHERE name_short=:var0"));
+    query.bindValue(QStringLiteral(":var0"), shortName);
+    if (!query.exec() || !query.next())
+        return -1;
+    return query.value(0).toInt();
+}
+
+bool SettingsHandler::isLeagueSettingColumn(const QString& column)
+{
+    // The column name goes into the statement text, so only known names pass.
+    static const QStringList allowed{QStringLiteral("ClubCostRefA"), QStringLiteral("ClubCostLinA")};
+    return allowed.contains(column);
+}
+
+int SettingsHandler::leagueSetting(const QString& column, int id, int sport)
+{
+    if (!isLeagueSettingColumn(column))
+        return 0;
+    QString sql = QStringLiteral("SELECT ") + column + QStringLiteral(" FROM v2_leagues WHERE Sport=:sport");
+    if (id > 0)
+        sql += QStringLiteral(" AND id=:id");
+    sql += QStringLiteral(" LIMIT 1");
+
+    QMutexLocker lock(&DatabaseLock::mutex());
+    Query query(database);
+    query.prepare(sql);
+    query.bindValue(QStringLiteral(":sport"), sport);
+    if (id > 0)
+        query.bindValue(QStringLiteral(":id"), id);
+    if (!query.exec() || !query.next())
+        return 0;
+    return query.value(0).toInt();
+}
+
+bool SettingsHandler::isNewerVersion(const QString& latest, const QString& current)
+{
+    const QStringList latestParts = latest.trimmed().split(QLatin1Char('.'));
+    const QStringList currentParts = current.trimmed().split(QLatin1Char('.'));
+    const int parts = qMax(latestParts.size(), currentParts.size());
+    for (int i = 0; i < parts; ++i) {
+        const qlonglong mine = currentParts.value(i).trimmed().toLongLong();
+        const qlonglong theirs = latestParts.value(i).trimmed().toLongLong();
+        if (mine < theirs)
+            return true;
+        if (theirs < mine)
+            return false;
+    }
+    return false;
+}
+
+bool SettingsHandler::checkForUpdate(RemoteDatabase* remote, StatusDialog* dialog)
+{
+    if (!remote)
+        throw DatabaseException(QStringLiteral("There is no connection to the remote database!"), 66);
+
+    report(dialog, 10, QStringLiteral("Connecting to federation..."));
+    QString latest;
+    {
+        QMutexLocker lock(&DatabaseLock::mutex());
+        remote->open();
+        report(dialog, 35, QStringLiteral("Getting latest version from federation..."));
+        Query query(remote);
+        if (!query.execText(QStringLiteral("SELECT `v1` FROM `v3_vars` WHERE id='TAVLONVERSION'")) || !query.next())
+            throw DatabaseException(QStringLiteral("Can't obtain the version number of the latest version!"), 0);
+        latest = query.value(0).toString();
+    }
+    report(dialog, 75, QStringLiteral("Comparing versions..."));
+    const bool newer = isNewerVersion(latest, QStringLiteral(TAVLON_VERSION));
+    report(dialog, 100, QStringLiteral("Done!"));
+    return newer;
+}
+
+void SettingsHandler::loadPresets(QStringList& names, QStringList& descriptions)
+{
+    names.clear();
+    descriptions.clear();
+    names << QStringLiteral("-");
+    descriptions << QString();
+
+    QMutexLocker lock(&DatabaseLock::mutex());
+    Query query(database);
+    if (!query.execText(QStringLiteral("SELECT name_short, description FROM v2_leagues ORDER BY id ASC")))
+        throw LoadException(QStringLiteral("Unable to load the preset settings from the database! Error:\n")
+                                + query.errorText(),
+                            0);
+    while (query.next()) {
+        names << query.value(0).toString();
+        descriptions << query.value(1).toString().replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+    }
+}
+
+void SettingsHandler::loadSettings(Settings* settings, int id)
+{
+    if (!settings || id < 0)
+        return;
+
+    QMutexLocker lock(&DatabaseLock::mutex());
+    Query query(database);
+    query.prepare(QStringLiteral("SELECT Sport, PeriodsPlayed, MinPerPeriod, overtime_rule, duration, TimeOuts, "
+                                 "TimeOut, PenaltyShots, TimeInterval, GoalLimit, PeriodRestTime, Template FROM "
+                                 "v2_leagues WHERE id=:index"));
+    query.bindValue(QStringLiteral(":index"), id);
+    if (!query.exec())
+        throw LoadException(QStringLiteral("Unable to load the settings from the database! Error:\n")
+                                + query.errorText(),
+                            0);
+    if (!query.next())
+        throw LoadException(QStringLiteral("Unable to load the settings from the database!"), 0);
+
+    settings->setSport(query.value(0).toInt());
+    settings->periods = query.value(1).toInt();
+    settings->periodLength = query.value(2).toInt() * 60.0f;
+    settings->overtime = query.value(3).toBool();
+    settings->overtimeLength = query.value(4).toInt() * 60.0f;
+    settings->timeOuts = query.value(5).toInt();
+    settings->timeOutLength = secondsFromString(query.value(6).toString());
+    settings->penaltyShots = query.value(7).toBool();
+    settings->setExtraBreakInterval(secondsFromString(query.value(8).toString()));
+    settings->goalLimit = query.value(9).toInt();
+    settings->templateNumber = query.value(11).toInt();
+
+    const QStringList parts = query.value(10).toString().split(QLatin1Char(';'));
+    QVector<float> breaks;
+    for (int i = 0; i < parts.size() && i < settings->periods; ++i)
+        breaks << parts.at(i).toInt() * 60.0f;
+    settings->periodBreaks = breaks;
+}
+
+void SettingsHandler::loadCategories(QList<int>& ids)
+{
+    QMutexLocker lock(&DatabaseLock::mutex());
+    Query query(database);
+    if (!query.execText(QStringLiteral("SELECT id FROM v2_leagues ORDER BY id ASC")))
+        throw DatabaseException(QStringLiteral("The categories couldn't be loaded!"), 0);
+    while (query.next())
+        ids << query.value(0).toInt();
+}
+
+void SettingsHandler::loadPenaltyCodes(QMap<QString, QString>& codes, bool byDescription)
+{
+    codes.clear();
+    QMutexLocker lock(&DatabaseLock::mutex());
+    Query query(database);
+    if (!query.execText(QStringLiteral("SELECT description, code FROM penaltyCodes WHERE code<>'MAPN' AND "
+                                       "code<>'GAMI' ORDER BY description ASC")))
+        throw LoadException(QStringLiteral("Unable to load the penaties from the database! Error:\n")
+                                + query.errorText(),
+                            0);
+    while (query.next()) {
+        const QString description = query.value(0).toString();
+        const QString code = query.value(1).toString();
+        if (byDescription)
+            codes.insert(description, code);
+        else
+            codes.insert(code, description);
+    }
+}
+
+// The row order is the order in which the synchronisation wrote the codes;
+// it gives the person types, so it is asked for, not assumed.
+void SettingsHandler::loadTeamCodePrefixes(QMap<QString, int>& prefixes)
+{
+    QMutexLocker lock(&DatabaseLock::mutex());
+    Query query(database);
+    if (!query.execText(QStringLiteral("SELECT prefix FROM teamCodes ORDER BY rowid")))
+        throw DatabaseException(QStringLiteral("Couldn't load the team member codes! Error:\n") + query.errorText(),
+                                22);
+    for (int n = 0; query.next(); ++n)
+        prefixes.insert(query.value(0).toString(), n);
+}
+
+void SettingsHandler::loadTeamCodes(QMap<QString, int>& prefixes, QMap<int, QString>& codes,
+                                    QMap<int, QString>& descriptions)
+{
+    QMutexLocker lock(&DatabaseLock::mutex());
+    Query query(database);
+    if (!query.execText(QStringLiteral("SELECT prefix, code, description FROM teamCodes ORDER BY rowid")))
+        throw DatabaseException(QStringLiteral("Couldn't load the team member codes! Error:\n") + query.errorText(),
+                                0);
+    for (int n = 0; query.next(); ++n) {
+        prefixes.insert(query.value(0).toString(), n);
+        codes.insert(n, query.value(1).toString());
+        descriptions.insert(n, query.value(2).toString());
+    }
+}

@@ -1,0 +1,49 @@
+#ifndef SETTINGSHANDLER_H
+#define SETTINGSHANDLER_H
+
+#include "handler.h"
+
+#include <QList>
+#include <QMap>
+#include <QStringList>
+
+class RemoteDatabase;
+class Settings;
+class SettingsDatabase;
+class StatusDialog;
+
+// The one reader of the settings file: league lists and settings, penalty
+// and team-member codes; also the update check against the federation. Keeps
+// the file open from construction to destruction. Every operation takes the
+// database lock itself, so none may be called while holding it.
+class SettingsHandler : public Handler
+{
+public:
+    explicit SettingsHandler(SettingsDatabase* database);
+    ~SettingsHandler() override;
+
+    SettingsDatabase* getDatabase() const { return database; }
+
+    int leagueId(const QString& shortName);
+    // An integer column of the league; only the columns that the program
+    // shows are accepted, any other name gives 0 without a statement.
+    int leagueSetting(const QString& column, int id, int sport);
+    static bool isLeagueSettingColumn(const QString& column);
+
+    // Whether the federation names a newer version than this program's.
+    bool checkForUpdate(RemoteDatabase* remote, StatusDialog* dialog);
+    // Part by part as numbers; a missing part counts 0.
+    static bool isNewerVersion(const QString& latest, const QString& current);
+
+    void loadPresets(QStringList& names, QStringList& descriptions);
+    void loadSettings(Settings* settings, int id);
+    void loadCategories(QList<int>& ids);
+    void loadPenaltyCodes(QMap<QString, QString>& codes, bool byDescription);
+    void loadTeamCodePrefixes(QMap<QString, int>& prefixes);
+    void loadTeamCodes(QMap<QString, int>& prefixes, QMap<int, QString>& codes, QMap<int, QString>& descriptions);
+
+private:
+    SettingsDatabase* database;
+};
+
+#endif // SETTINGSHANDLER_H
