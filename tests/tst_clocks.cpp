@@ -1,5 +1,10 @@
 #include "clocksource.h"
 #include "countdown.h"
+#include "penalty.h"
+#include "penaltyexception.h"
+#include "penaltytimer.h"
+#include "player.h"
+#include "teammember.h"
 #include "timer.h"
 
 #include <QtTest>
@@ -168,6 +173,54 @@ private slots:
         QVERIFY(!c.running);
         QCOMPARE(c.length, 0.0f);
         QCOMPARE(c.getTime(), 0.0f);
+    }
+
+    void penaltyTimer_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("startNow");
+        QTest::addColumn<bool>("official");
+        QTest::addColumn<bool>("waiting");
+        QTest::addColumn<bool>("waitingMinor");
+        QTest::addColumn<int>("number");
+        QTest::newRow("waiting minor") << 0 << false << false << true << true << 7;
+        QTest::newRow("start-now minor") << 0 << true << false << false << false << 7;
+        QTest::newRow("waiting major") << 1 << false << false << true << false << 7;
+        QTest::newRow("official's minor") << 0 << false << true << true << true << 0;
+    }
+
+    void penaltyTimer()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, startNow);
+        QFETCH(bool, official);
+        QFETCH(bool, waiting);
+        QFETCH(bool, waitingMinor);
+        QFETCH(int, number);
+        Player player(2, 4711, 7, true, "Muster", "Hans");
+        TeamMember coach(3, 815, "Trainer", "Toni");
+        Penalty penalty(type, 300, official ? static_cast<TeamMember*>(&coach) : &player, 120, "HOOK", "Hooking",
+                        startNow);
+        PenaltyTimer timer(&penalty);
+        QCOMPARE(timer.waiting, waiting);
+        QCOMPARE(timer.waitingMinor, waitingMinor);
+        QCOMPARE(timer.playerNumber, number);
+        QCOMPARE(timer.penalty, &penalty);
+        QVERIFY(!timer.running);
+        QCOMPARE(timer.getTime(), 120.0f);
+        timer.start();
+        pass(20000);
+        QCOMPARE(timer.toString(), QStringLiteral("01:40"));
+    }
+
+    void penaltyTimerNeedsAPenalty()
+    {
+        try {
+            PenaltyTimer timer(nullptr);
+            QFAIL("no error");
+        } catch (const PenaltyException& e) {
+            QCOMPARE(e.message, QStringLiteral("The given penalty doesn't exist!"));
+        }
     }
 };
 
