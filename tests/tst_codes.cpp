@@ -52,7 +52,10 @@ class CodesTest : public QObject
     // Writes the installation file with the given constants and reads it anew.
     void writeConstants(const QMap<QString, QString>& constants)
     {
-        const QString file = dir.filePath(QStringLiteral("tavlon.ini"));
+        // A new file each time: QSettings keeps what it read of a file whose
+        // size and time stamp look unchanged.
+        static int written = 0;
+        const QString file = dir.filePath(QStringLiteral("tavlon%1.ini").arg(++written));
         QFile ini(file);
         QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
         QByteArray text = "[unlock]\nclubs=99\n";
