@@ -56,7 +56,64 @@ def ico(rows):
     return header + entry + bmp
 
 
+def disc(size, fill, mark):
+    """A status picture: a coloured disc with a white mark drawn by mark(u, v)."""
+    rows = []
+    c = (size - 1) / 2.0
+    for y in range(size):
+        row = []
+        for x in range(size):
+            d = math.hypot(x - c, y - c)
+            px = (0, 0, 0, 0)
+            if d <= size * 0.47:
+                px = fill + (255,)
+                if mark((x + 0.5) / size, (y + 0.5) / size):
+                    px = (255, 255, 255, 255)
+            row.append(px)
+        rows.append(row)
+    return rows
+
+
+def near_line(u, v, a, b, width):
+    (x1, y1), (x2, y2) = a, b
+    dx, dy = x2 - x1, y2 - y1
+    t = max(0.0, min(1.0, ((u - x1) * dx + (v - y1) * dy) / (dx * dx + dy * dy)))
+    return math.hypot(u - (x1 + t * dx), v - (y1 + t * dy)) <= width
+
+
+def tick(u, v):
+    return near_line(u, v, (0.27, 0.52), (0.43, 0.68), 0.07) or near_line(u, v, (0.43, 0.68), (0.74, 0.33), 0.07)
+
+
+def cross(u, v):
+    return near_line(u, v, (0.3, 0.3), (0.7, 0.7), 0.07) or near_line(u, v, (0.7, 0.3), (0.3, 0.7), 0.07)
+
+
+def bang(u, v):
+    return (abs(u - 0.5) < 0.07 and 0.2 < v < 0.6) or math.hypot(u - 0.5, v - 0.75) < 0.08
+
+
+def ring(u, v):
+    d = math.hypot(u - 0.5, v - 0.5)
+    return 0.18 < d < 0.3 and not (u > 0.5 and v < 0.5 and abs(u - 0.5) < 0.12)
+
+
+def bars(u, v):
+    return any(abs(u - x) < 0.06 and v > 0.75 - h for x, h in ((0.3, 0.2), (0.5, 0.35), (0.7, 0.5))) and v < 0.75
+
+
+STATUS = {
+    "internet.png": ((30, 140, 60), bars),
+    "no-internet.png": ((190, 40, 40), cross),
+    "syncing.png": ((220, 140, 20), ring),
+    "not-syncing.png": ((30, 140, 60), tick),
+    "error.png": ((190, 40, 40), bang),
+}
+
+
 if __name__ == "__main__":
+    for name, (fill, mark) in STATUS.items():
+        (HERE / name).write_bytes(png(disc(16, fill, mark)))
     HERE.mkdir(exist_ok=True)
     rows = logo_pixels(64)
     (HERE / "logo.ico").write_bytes(ico(rows))

@@ -1,0 +1,55 @@
+#include "goal.h"
+
+#include "goalexception.h"
+#include "player.h"
+#include "playerexception.h"
+
+namespace {
+// Same player by type and licence, or both absent.
+bool samePlayer(const Player* a, const Player* b)
+{
+    if (!a || !b)
+        return a == b;
+    return a->type == b->type && a->licenseNumber == b->licenseNumber;
+}
+
+QString names(const Player* p)
+{
+    return p->lastName + QLatin1Char(' ') + p->firstName;
+}
+}
+
+Goal::Goal(const QString& situation, float time, Player* scorer, Player* assist, Player* secondAssist)
+{
+    if (time < 0)
+        throw GoalException(QStringLiteral("The given time isn't valid!"), 0);
+    if (!scorer)
+        throw PlayerException(QStringLiteral("The given scorer doesn't exist!"), 0);
+    this->situation = situation;
+    this->time = time;
+    this->scorer = scorer;
+    this->assist = assist;
+    this->secondAssist = secondAssist;
+}
+
+Goal::~Goal() = default;
+
+bool Goal::operator==(const Goal& other) const
+{
+    return time == other.time && situation == other.situation && samePlayer(scorer, other.scorer)
+        && samePlayer(assist, other.assist) && samePlayer(secondAssist, other.secondAssist)
+        && sheetId == other.sheetId;
+}
+
+QString Goal::toString() const
+{
+    if (!scorer)
+        return QString();
+    QString text = names(scorer);
+    if (assist) {
+        text += QStringLiteral(" - ") + names(assist);
+        if (secondAssist)
+            text += QStringLiteral(" - ") + names(secondAssist);
+    }
+    return text;
+}

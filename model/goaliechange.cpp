@@ -1,0 +1,78 @@
+#include "goaliechange.h"
+
+#include "goaliechangeexception.h"
+#include "player.h"
+
+namespace {
+const char* const nobodyMessage = "No goalie is leaving or entering the field.";
+
+bool samePlayer(const Player* a, const Player* b)
+{
+    if (!a || !b)
+        return a == b;
+    return a->type == b->type && a->licenseNumber == b->licenseNumber;
+}
+
+// Checks a goalie for one role against the goalie of the other role.
+void checkGoalie(const Player* goalie, const Player* other)
+{
+    if (!goalie) {
+        if (!other)
+            throw GoalieChangeException(QString::fromLatin1(nobodyMessage), 0);
+        return;
+    }
+    if (goalie->type != Person::Goalie)
+        throw GoalieChangeException(QStringLiteral("One of the given players isn't a goalie!"), 0);
+    if (other && other->type == Person::Goalie && other->licenseNumber == goalie->licenseNumber)
+        throw GoalieChangeException(QStringLiteral("One goalie can't leave and enter the field at the same time!"),
+                                    40);
+}
+}
+
+GoalieChange::GoalieChange(float time, Player* goalieIn, Player* goalieOut)
+{
+    if (!goalieIn && !goalieOut)
+        throw GoalieChangeException(QString::fromLatin1(nobodyMessage), 0);
+    this->time = time;
+    if (goalieIn) {
+        setGoalieIn(goalieIn);
+        setGoalieOut(goalieOut);
+    } else {
+        setGoalieOut(goalieOut);
+        setGoalieIn(nullptr);
+    }
+}
+
+GoalieChange::~GoalieChange() = default;
+
+void GoalieChange::setGoalieIn(Player* goalie)
+{
+    checkGoalie(goalie, goalieOut);
+    goalieIn = goalie;
+}
+
+void GoalieChange::setGoalieOut(Player* goalie)
+{
+    checkGoalie(goalie, goalieIn);
+    goalieOut = goalie;
+}
+
+void GoalieChange::swap()
+{
+    std::swap(goalieIn, goalieOut);
+}
+
+QString GoalieChange::getCode() const
+{
+    if (goalieIn && goalieOut)
+        return QStringLiteral("GOCH");
+    if (goalieIn)
+        return QStringLiteral("GOIN");
+    return QStringLiteral("GOUT");
+}
+
+bool GoalieChange::operator==(const GoalieChange& other) const
+{
+    return time == other.time && samePlayer(goalieIn, other.goalieIn) && samePlayer(goalieOut, other.goalieOut)
+        && sheetId == other.sheetId;
+}

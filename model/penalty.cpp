@@ -1,0 +1,46 @@
+#include "penalty.h"
+
+#include "penaltyexception.h"
+#include "personexception.h"
+#include "teammember.h"
+
+Penalty::Penalty(int type, float time, TeamMember* player, float duration, const QString& codeId,
+                 const QString& description, bool startNow)
+{
+    if (duration < 0)
+        throw PenaltyException(QStringLiteral("The given penalty length (") + QString::number(duration, 'g', 6)
+                                   + QStringLiteral(") isn't valid."),
+                               0);
+    if (!player)
+        throw PersonException(QStringLiteral("The given teammember doesn't exist!"), 0);
+    this->startNow = startNow;
+    this->time = time;
+    timeIn = startNow ? time : -1;
+    timeOut = -1;
+    this->player = player;
+    this->duration = duration;
+    this->codeId = codeId;
+    this->description = description;
+    this->type = type;
+    noSync = false;
+}
+
+Penalty::~Penalty() = default;
+
+void Penalty::setPlayer(TeamMember* player)
+{
+    if (!player)
+        throw PersonException(QStringLiteral("The given player doesn't exist!"), 0);
+    this->player = player;
+}
+
+bool Penalty::operator==(const Penalty& other) const
+{
+    const bool samePlayer = player && other.player ? *player == *other.player : player == other.player;
+    if (!samePlayer || type != other.type || codeId != other.codeId || startNow != other.startNow
+        || duration != other.duration || time != other.time || noSync != other.noSync)
+        return false;
+    if (!noSync && (timeIn != other.timeIn || timeOut != other.timeOut))
+        return false;
+    return sheetId == other.sheetId;
+}

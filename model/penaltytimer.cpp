@@ -1,0 +1,16 @@
+#include "penaltytimer.h"
+
+#include "penalty.h"
+#include "penaltyexception.h"
+#include "teammember.h"
+
+PenaltyTimer::PenaltyTimer(Penalty* penalty)
+{
+    if (!penalty)
+        throw PenaltyException(QStringLiteral("The given penalty doesn't exist!"), 0);
+    CountDown::setTime(penalty->duration);
+    waiting = !penalty->startNow;
+    waitingMinor = waiting && penalty->type == Penalty::Minor;
+    this->penalty = penalty;
+    playerNumber = penalty->player->number;
+}

@@ -1,0 +1,85 @@
+#include "person.h"
+
+#include "personexception.h"
+
+#include <QPixmap>
+#include <QStringList>
+
+Person::Person(int type, int licenseNumber, const QString& lastName, const QString& firstName)
+{
+    setLicenseNumber(licenseNumber);
+    this->type = type;
+    this->lastName = normalizeName(lastName);
+    this->firstName = normalizeName(firstName);
+}
+
+Person::~Person()
+{
+    delete photo;
+}
+
+void Person::setType(int type)
+{
+    this->type = type;
+}
+
+bool Person::operator==(const Person& other) const
+{
+    return licenseNumber == other.licenseNumber;
+}
+
+bool Person::operator!=(const Person& other) const
+{
+    return !(*this == other);
+}
+
+void Person::setLicenseNumber(int licenseNumber)
+{
+    if (licenseNumber <= 0)
+        throw PersonException(QStringLiteral("The license number of this person is not valid!"), 0);
+    this->licenseNumber = licenseNumber;
+}
+
+void Person::setPhoto(const QByteArray& image)
+{
+    QPixmap* picture = new QPixmap;
+    picture->loadFromData(image);
+    delete photo;
+    photo = picture;
+}
+
+void Person::setPhoto(QPixmap* image)
+{
+    // Handing back the picture already held must not free it.
+    if (image == photo)
+        return;
+    delete photo;
+    photo = image;
+}
+
+QString Person::normalizeName(const QString& name)
+{
+    if (name.isEmpty())
+        return QString();
+    QStringList words = name.trimmed().split(QLatin1Char(' '), Qt::KeepEmptyParts);
+    for (QString& word : words) {
+        if (word.size() >= 2)
+            word = word.at(0).toUpper() + word.mid(1).toLower();
+    }
+    return words.join(QLatin1Char(' '));
+}
+
+QString Person::getShortName() const
+{
+    QString shortName;
+    if (!lastName.isEmpty())
+        shortName = lastName + QLatin1Char(' ');
+    if (!firstName.isEmpty())
+        shortName += firstName.left(1) + QLatin1Char('.');
+    return shortName;
+}
+
+QString Person::getFullName() const
+{
+    return lastName + QLatin1Char(' ') + firstName;
+}
