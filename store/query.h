@@ -22,10 +22,10 @@ public:
     void prepareAndBind(const QString& sql, const QMap<QString, QVariant>& values);
     // The driver's message on one line, then "\nIn: " and the statement.
     QString errorText() const;
-
-private:
+    // DatabaseException code 66 when the connection is closed.
     void checkConnection() const;
 
+private:
     Database* database;
 };
 

@@ -47,6 +47,11 @@ RemoteDatabase* RemoteDatabase::fromInstallSettings(QNetworkConfigurationManager
                               InstallSettings::text(QStringLiteral("federation/cafile")).trimmed());
 }
 
+RemoteDatabase* RemoteDatabase::copy() const
+{
+    return new RemoteDatabase(network, host, databaseName, user, password, port, caFile);
+}
+
 QString RemoteDatabase::connectOptions() const
 {
     const QString seconds = QString::number(timeoutSeconds);

@@ -27,6 +27,10 @@ public:
     // TLS when a CA file is named).
     static RemoteDatabase* fromInstallSettings(QNetworkConfigurationManager* network);
 
+    // The same connection once more, registered for the calling thread (a
+    // connection belongs to the thread that made it).
+    RemoteDatabase* copy() const;
+
     QNetworkConfigurationManager* getNetwork() const { return network; }
     QString getHost() const { return host; }
     int getPort() const { return port; }

@@ -6,6 +6,7 @@
 #include "remotedatabase.h"
 
 #include <QMutexLocker>
+#include <QSqlQuery>
 
 SettingsDatabase::SettingsDatabase()
     : LocalDatabase(QStringLiteral("QSQLITE"), QStringLiteral("settings"), QStringLiteral("settings"))
@@ -24,6 +25,14 @@ SettingsDatabase::SettingsDatabase()
 }
 
 SettingsDatabase::~SettingsDatabase() = default;
+
+void SettingsDatabase::afterOpen()
+{
+    QSqlQuery pragma(db);
+    pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    pragma.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    pragma.exec(QStringLiteral("PRAGMA busy_timeout=5000"));
+}
 
 void SettingsDatabase::createTables()
 {

@@ -26,6 +26,12 @@ public:
     // federation's. Takes the database lock for its whole run.
     void synchronize(RemoteDatabase* remote);
 
+protected:
+    // Write-ahead log with a sync at every commit: a statement reported as
+    // queued survives a kill, and the replay thread's own connection reads
+    // while this one writes.
+    void afterOpen() override;
+
 private:
     void copyReplacing(Query& source, Query& target, const QString& statement, int columns);
 };

@@ -1,5 +1,8 @@
 #include "settingshandler.h"
 
+#include "waiting.h"
+#include "waitingquery.h"
+
 #include "databaseexception.h"
 #include "databaselock.h"
 #include "loadexception.h"
@@ -226,4 +229,37 @@ void SettingsHandler::loadTeamCodes(QMap<QString, int>& prefixes, QMap<int, QStr
         codes.insert(n, query.value(1).toString());
         descriptions.insert(n, query.value(2).toString());
     }
+}
+
+QList<WaitingQuery*> SettingsHandler::loadWaitingQueries()
+{
+    QMutexLocker lock(&DatabaseLock::mutex());
+    QList<WaitingQuery*> result;
+    Query values(database);
+    values.prepare(QStringLiteral("SELECT `key`, `value` FROM waiting_values WHERE qid=:qid"));
+    Query statements(database);
+    if (!statements.execText(QStringLiteral("SELECT `id`, `query` FROM waiting_query ORDER BY id ASC")))
+        return result;
+    while (statements.next()) {
+        const qint64 id = statements.value(0).toLongLong();
+        const QString text = Waiting::decodeText(statements.value(1).toString());
+        QMap<QString, QVariant> read;
+        values.bindValue(QStringLiteral(":qid"), id);
+        if (values.exec()) {
+            while (values.next()) {
+                const QString key = Waiting::decodeText(values.value(0).toString());
+                const QVariant value = values.value(1);
+                if (key == QLatin1String(":tavlonPdf"))
+                    read.insert(key, value.toByteArray());
+                else if (value.isNull())
+                    read.insert(key, QVariant(QVariant::String));
+                else
+                    read.insert(key, Waiting::decodeText(value.toString()));
+            }
+        }
+        auto* query = new WaitingQuery(text, read);
+        query->sheetId = id;
+        result.append(query);
+    }
+    return result;
 }

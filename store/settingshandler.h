@@ -11,6 +11,7 @@ class RemoteDatabase;
 class Settings;
 class SettingsDatabase;
 class StatusDialog;
+class WaitingQuery;
 
 // The one reader of the settings file: league lists and settings, penalty
 // and team-member codes; also the update check against the federation. Keeps
@@ -41,6 +42,10 @@ public:
     void loadPenaltyCodes(QMap<QString, QString>& codes, bool byDescription);
     void loadTeamCodePrefixes(QMap<QString, int>& prefixes);
     void loadTeamCodes(QMap<QString, int>& prefixes, QMap<int, QString>& codes, QMap<int, QString>& descriptions);
+
+    // The statements still queued from earlier runs, oldest first; the caller
+    // owns them until it hands them to the queue.
+    QList<WaitingQuery*> loadWaitingQueries();
 
 private:
     SettingsDatabase* database;

@@ -1,0 +1,87 @@
+#include "queuefile.h"
+
+#include "databaseexception.h"
+#include "query.h"
+
+#include <QSqlError>
+
+QueueFile::QueueFile(const QString& path)
+    : Database(QStringLiteral("QSQLITE"), QStringLiteral("settings"))
+{
+    databaseName = path;
+    db.setDatabaseName(path);
+}
+
+QueueFile::~QueueFile() = default;
+
+void QueueFile::afterOpen()
+{
+    QSqlQuery pragma(db);
+    pragma.exec(QStringLiteral("PRAGMA busy_timeout=5000"));
+    pragma.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+}
+
+QSet<qint64> QueueFile::inFlight()
+{
+    QSet<qint64> ids;
+    try {
+        open();
+        Query select(this);
+        if (select.execText(QStringLiteral("SELECT `qid` FROM `waiting_inflight`"))) {
+            while (select.next())
+                ids.insert(select.value(0).toLongLong());
+        }
+    } catch (const Exceptions&) {
+    }
+    return ids;
+}
+
+bool QueueFile::markInFlight(qint64 id)
+{
+    try {
+        open();
+        Query insert(this);
+        insert.prepare(QStringLiteral("INSERT OR IGNORE INTO `waiting_inflight` (`qid`) VALUES (:qid)"));
+        insert.bindValue(QStringLiteral(":qid"), id);
+        return insert.exec();
+    } catch (const Exceptions&) {
+        return false;
+    }
+}
+
+void QueueFile::removeStatement(qint64 id)
+{
+    open();
+    if (!db.transaction())
+        throw DatabaseException(QStringLiteral("Couldn't remove a replayed statement! Error:\n") + db.lastError().text(), 0);
+    const QStringList statements{QStringLiteral("DELETE FROM waiting_query WHERE `id`=:id"),
+                                 QStringLiteral("DELETE FROM waiting_values WHERE `qid`=:id"),
+                                 QStringLiteral("DELETE FROM `waiting_inflight` WHERE `qid`=:id")};
+    for (const QString& sql : statements) {
+        Query remove(this);
+        remove.prepare(sql);
+        remove.bindValue(QStringLiteral(":id"), id);
+        if (!remove.exec()) {
+            const QString error = remove.errorText();
+            db.rollback();
+            throw DatabaseException(QStringLiteral("Couldn't remove a replayed statement! Error:\n") + error, 0);
+        }
+    }
+    if (!db.commit()) {
+        const QString error = db.lastError().text();
+        db.rollback();
+        throw DatabaseException(QStringLiteral("Couldn't remove a replayed statement! Error:\n") + error, 0);
+    }
+}
+
+void QueueFile::clearStatements()
+{
+    open();
+    Query clear(this);
+    db.transaction();
+    clear.execText(QStringLiteral("DELETE FROM waiting_query"));
+    clear.execText(QStringLiteral("DELETE FROM waiting_values"));
+    clear.execText(QStringLiteral("DELETE FROM `waiting_inflight`"));
+    clear.execText(QStringLiteral("DELETE FROM sqlite_sequence WHERE name='waiting_query'"));
+    db.commit();
+}

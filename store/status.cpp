@@ -1,0 +1,57 @@
+#include "status.h"
+
+#include "internetnotifier.h"
+#include "onlinestate.h"
+#include "remotedatabase.h"
+#include "synchronizenotifier.h"
+#include "waiting.h"
+
+#include <QMetaObject>
+#include <QPointer>
+
+namespace {
+void show(Notifier* notifier, int state, const QString& text)
+{
+    QPointer<Notifier> target(notifier);
+    QMetaObject::invokeMethod(
+        notifier,
+        [target, state, text] {
+            if (target)
+                target->setStatus(state, text);
+        },
+        Qt::QueuedConnection);
+}
+}
+
+Status::Status(QNetworkConfigurationManager* network, InternetNotifier* internet, Waiting* waiting,
+               SynchronizeNotifier* synchronize, QObject* parent)
+    : Thread(parent), network(network), waiting(waiting), internet(internet), synchronize(synchronize)
+{
+}
+
+Status::~Status()
+{
+    finish();
+}
+
+void Status::run()
+{
+    const QString host = waiting && waiting->getRemote() ? waiting->getRemote()->getHost() : QString();
+    while (!stop) {
+        if (OnlineState::isOnline(network, host))
+            show(internet, 0, QStringLiteral("Connection established"));
+        else
+            show(internet, 1, QStringLiteral("No connection"));
+
+        if (!waiting)
+            show(synchronize, 2, QStringLiteral("Waiting thread doesn't exist!"));
+        else if (waiting->isRunning())
+            show(synchronize, 1,
+                 QStringLiteral("Synchronizing (") + QString::number(waiting->remaining() + 1)
+                     + QStringLiteral(" remaining)"));
+        else
+            show(synchronize, 0, QStringLiteral("Synchronized"));
+
+        pause(periodMs);
+    }
+}

@@ -1,0 +1,337 @@
+#include "waiting.h"
+
+#include "databaseexception.h"
+#include "databaselock.h"
+#include "onlinestate.h"
+#include "query.h"
+#include "queuefile.h"
+#include "remotedatabase.h"
+#include "settingsdatabase.h"
+#include "settingshandler.h"
+#include "waitingquery.h"
+
+#include <QSqlError>
+#include <QStringList>
+
+namespace {
+const QString pdfKey = QStringLiteral(":tavlonPdf");
+const QString sheetInsert = QStringLiteral("INSERT INTO `v4_Tavlon`");
+
+// The transform of one UTF-16 code unit; a bijection on 16 bits, so every
+// character comes back as it went in.
+constexpr ushort scramble = 0x3A5;
+
+bool isSheetInsert(const WaitingQuery* query)
+{
+    return query->query.startsWith(sheetInsert) && query->values.contains(QStringLiteral(":sheetId"))
+           && query->values.contains(QStringLiteral(":season")) && query->values.contains(QStringLiteral(":gameNr"));
+}
+
+// An empty text stays an empty text, not NULL.
+QString nonNull(const QString& text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+// The text under which a value is stored: integers and texts come back as
+// text; truth values as 1 or 0, which the federation's integer columns take.
+QString storedText(const QVariant& value)
+{
+    if (value.type() == QVariant::Bool)
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    return value.toString();
+}
+}
+
+Waiting::Waiting(RemoteDatabase* remote, SettingsHandler* settings, QObject* parent)
+    : Thread(parent), databaseMutex(DatabaseLock::mutex())
+{
+    accents = accentMap();
+    if (!remote || !settings || !settings->getDatabase())
+        throw DatabaseException(QStringLiteral("The one of the given databases doesn't exist!"), 0);
+    this->remote = remote;
+    this->settings = settings;
+    settingsDatabase = settings->getDatabase();
+
+    // Statements whose replay has begun; a settings file from an older run
+    // may not have the table yet.
+    QMutexLocker lock(&databaseMutex);
+    Query create(settingsDatabase);
+    create.execText(QStringLiteral("CREATE TABLE IF NOT EXISTS `waiting_inflight` (`qid` INTEGER PRIMARY KEY)"));
+}
+
+Waiting::~Waiting()
+{
+    finish();
+    QMutexLocker lock(&queueMutex);
+    delete current;
+    current = nullptr;
+    qDeleteAll(queue);
+    queue.clear();
+}
+
+void Waiting::addQuery(WaitingQuery* query, bool start)
+{
+    QMutexLocker lock(&queueMutex);
+    store(query);
+    queue.append(query);
+    if (start)
+        startLocked();
+}
+
+void Waiting::enqueue(WaitingQuery* query, bool start)
+{
+    QMutexLocker lock(&queueMutex);
+    queue.append(query);
+    if (start)
+        startLocked();
+}
+
+int Waiting::remaining()
+{
+    QMutexLocker lock(&queueMutex);
+    return queue.size();
+}
+
+void Waiting::launch()
+{
+    QMutexLocker lock(&queueMutex);
+    startLocked();
+}
+
+// Called under queueMutex. A run that has found the queue empty has let go of
+// every lock of ours and only closes its connections, so waiting for it here
+// is short; then a new run takes the statement. Thus a statement appended
+// while a run ends is still replayed.
+void Waiting::startLocked()
+{
+    if (active)
+        return;
+    wait();
+    active = true;
+    stop = false;
+    start(QThread::InheritPriority);
+}
+
+void Waiting::run()
+{
+    replayRemote = remote->copy();
+    replayFile = new QueueFile(settingsDatabase->getDatabaseName());
+    {
+        QMutexLocker lock(&databaseMutex);
+        inFlight = replayFile->inFlight();
+    }
+
+    while (!stop) {
+        {
+            QMutexLocker lock(&queueMutex);
+            if (queue.isEmpty()) {
+                current = nullptr;
+                stop = true;
+                active = false;
+                clearQueue();
+                break;
+            }
+            current = queue.takeFirst();
+        }
+        bool done = false;
+        while (!stop) {
+            if (execute()) {
+                done = true;
+                break;
+            }
+            pause(retryMs);
+        }
+        if (!done)
+            break;
+        remove(current);
+    }
+
+    {
+        QMutexLocker lock(&queueMutex);
+        // Stopped from outside: the statement in hand goes back to the head,
+        // its rows are still stored.
+        if (current) {
+            queue.prepend(current);
+            current = nullptr;
+        }
+        active = false;
+    }
+    const QString remoteName = replayRemote->getConnectionName();
+    const QString fileName = replayFile->getConnectionName();
+    delete replayRemote;
+    delete replayFile;
+    replayRemote = nullptr;
+    replayFile = nullptr;
+    QSqlDatabase::removeDatabase(remoteName);
+    QSqlDatabase::removeDatabase(fileName);
+}
+
+bool Waiting::execute()
+{
+    QMutexLocker lock(&databaseMutex);
+    if (!current)
+        return true;
+    try {
+        replayRemote->open();
+    } catch (const Exceptions&) {
+        closeRemote();
+        return false;
+    }
+    if (!OnlineState::isOnline(replayRemote->getNetwork(), replayRemote->getHost()) || !replayRemote->isOpen()
+        || stop) {
+        closeRemote();
+        return false;
+    }
+    try {
+        if (isSheetInsert(current)) {
+            if (inFlight.contains(current->sheetId)) {
+                // Tried before: it may have arrived although its removal or
+                // the server's answer was lost.
+                bool applied = false;
+                if (!alreadyApplied(applied)) {
+                    closeRemote();
+                    return false;
+                }
+                if (applied)
+                    return true;
+            } else if (!markInFlight()) {
+                closeRemote();
+                return false;
+            }
+        }
+        // Prepared again on every attempt: a statement prepared before an
+        // outage stays unusable.
+        Query statement(replayRemote);
+        statement.prepareAndBind(current->query, current->values);
+        if (statement.exec())
+            return true;
+    } catch (const Exceptions&) {
+    }
+    closeRemote();
+    return false;
+}
+
+bool Waiting::alreadyApplied(bool& applied)
+{
+    Query check(replayRemote);
+    check.prepare(QStringLiteral("SELECT 1 FROM `v4_Tavlon` WHERE `Season`=:season AND `GameNumber`=:gameNr "
+                                 "AND `TavlonId`=:sheetId LIMIT 1"));
+    check.bindValue(QStringLiteral(":season"), current->values.value(QStringLiteral(":season")));
+    check.bindValue(QStringLiteral(":gameNr"), current->values.value(QStringLiteral(":gameNr")));
+    check.bindValue(QStringLiteral(":sheetId"), current->values.value(QStringLiteral(":sheetId")));
+    if (!check.exec())
+        return false;
+    applied = check.next();
+    return true;
+}
+
+bool Waiting::markInFlight()
+{
+    if (!replayFile->markInFlight(current->sheetId))
+        return false;
+    inFlight.insert(current->sheetId);
+    return true;
+}
+
+void Waiting::store(WaitingQuery* query)
+{
+    QMutexLocker lock(&databaseMutex);
+    QSqlDatabase db = settingsDatabase->connection();
+    Query insert(settingsDatabase);
+    insert.checkConnection();
+    auto fail = [&](const QString& error) {
+        db.rollback();
+        throw DatabaseException(QStringLiteral("Couldn't queue the statement for the federation! Error:\n") + error, 0);
+    };
+    if (!db.transaction())
+        fail(db.lastError().text());
+    insert.prepare(QStringLiteral("INSERT INTO waiting_query(`query`) VALUES (:query)"));
+    insert.bindValue(QStringLiteral(":query"), encodeText(accents, query->query));
+    if (!insert.exec())
+        fail(insert.errorText());
+    bool ok = false;
+    const qint64 id = insert.lastInsertId().toLongLong(&ok);
+    if (!ok || id <= 0)
+        fail(QStringLiteral("no row id"));
+
+    Query values(settingsDatabase);
+    values.prepare(QStringLiteral("INSERT INTO waiting_values(`qid`, `key`, `value`) VALUES (:qid, :key, :value)"));
+    for (auto it = query->values.constBegin(); it != query->values.constEnd(); ++it) {
+        values.bindValue(QStringLiteral(":qid"), id);
+        values.bindValue(QStringLiteral(":key"), encodeText(accents, it.key()));
+        if (it.key() == pdfKey)
+            values.bindValue(QStringLiteral(":value"), it.value().toByteArray(), QSql::In | QSql::Binary);
+        else if (it.value().isNull())
+            values.bindValue(QStringLiteral(":value"), QVariant(QVariant::String));
+        else
+            values.bindValue(QStringLiteral(":value"), nonNull(encodeText(accents, storedText(it.value()))));
+        if (!values.exec())
+            fail(values.errorText());
+    }
+    if (!db.commit())
+        fail(db.lastError().text());
+    query->sheetId = id;
+}
+
+void Waiting::remove(WaitingQuery*& query)
+{
+    {
+        QMutexLocker lock(&databaseMutex);
+        try {
+            replayFile->removeStatement(query->sheetId);
+        } catch (const Exceptions&) {
+            // Logged where it was raised; the statement has reached the
+            // federation and leaves memory all the same.
+        }
+        inFlight.remove(query->sheetId);
+    }
+    QMutexLocker lock(&queueMutex);
+    delete query;
+    query = nullptr;
+}
+
+void Waiting::clearQueue()
+{
+    QMutexLocker lock(&databaseMutex);
+    try {
+        replayFile->clearStatements();
+    } catch (const Exceptions&) {
+    }
+    inFlight.clear();
+    closeRemote();
+}
+
+void Waiting::closeRemote()
+{
+    replayRemote->close();
+}
+
+QMap<QChar, QChar> Waiting::accentMap()
+{
+    // No folding: names must come back after a restart exactly as typed.
+    return {};
+}
+
+QString Waiting::encodeText(const QMap<QChar, QChar>& accents, const QString& text)
+{
+    QStringList numbers;
+    numbers.reserve(text.size());
+    for (QChar c : text) {
+        const QChar plain = accents.value(c, c);
+        numbers.append(QString::number(plain.unicode() ^ scramble));
+    }
+    return numbers.join(QLatin1Char('$'));
+}
+
+QString Waiting::decodeText(const QString& text)
+{
+    if (text.isEmpty())
+        return QStringLiteral("");
+    QString out;
+    const QStringList numbers = text.split(QLatin1Char('$'));
+    out.reserve(numbers.size());
+    for (const QString& n : numbers)
+        out.append(QChar(static_cast<ushort>(n.toUInt() ^ scramble)));
+    return out;
+}
