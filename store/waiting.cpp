@@ -122,6 +122,7 @@ void Waiting::run()
         inFlight = replayFile->inFlight();
     }
 
+    bool emptied = false;
     while (!stop) {
         {
             QMutexLocker lock(&queueMutex);
@@ -130,6 +131,7 @@ void Waiting::run()
                 stop = true;
                 active = false;
                 clearQueue();
+                emptied = true;
                 break;
             }
             current = queue.takeFirst();
@@ -147,7 +149,9 @@ void Waiting::run()
         remove(current);
     }
 
-    {
+    // Once the queue was found empty a new run may already wait for this one
+    // to end while it holds queueMutex: do not take it again.
+    if (!emptied) {
         QMutexLocker lock(&queueMutex);
         // Stopped from outside: the statement in hand goes back to the head,
         // its rows are still stored.

@@ -1,0 +1,363 @@
+#include "databaselock.h"
+#include "federationserver.h"
+#include "installsettings.h"
+#include "logger.h"
+#include "onlinestate.h"
+#include "query.h"
+#include "remotedatabase.h"
+#include "settingsdatabase.h"
+#include "settingshandler.h"
+#include "waiting.h"
+#include "waitingquery.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <csignal>
+#include <memory>
+
+// The queue against a real MariaDB: order, blocking, restarts, outages and a
+// program killed while it queues and replays.
+
+namespace {
+
+const char* const season = "2526";
+
+QString sheetInsert()
+{
+    return QStringLiteral("INSERT INTO `v4_Tavlon` (`Sport`, `Season`, `GameNumber`, `Comp`, `Team`, `Tab`, "
+                          "`CodeId`, `Time`, `Licence_A`, `TavlonId`) VALUES (:sport, :season, :gameNr, :comp, "
+                          ":team, :tab, :code, :time, :lic, :sheetId)");
+}
+
+WaitingQuery* goal(int gameNr, int licence, qint64 localId)
+{
+    return new WaitingQuery(sheetInsert(), {{QStringLiteral(":sport"), 1},
+                                            {QStringLiteral(":season"), QString::fromLatin1(season)},
+                                            {QStringLiteral(":gameNr"), gameNr},
+                                            {QStringLiteral(":comp"), QStringLiteral("NLA")},
+                                            {QStringLiteral(":team"), 1},
+                                            {QStringLiteral(":tab"), 1},
+                                            {QStringLiteral(":code"), QStringLiteral("EQ")},
+                                            {QStringLiteral(":time"), QStringLiteral("00:12:34")},
+                                            {QStringLiteral(":lic"), licence},
+                                            {QStringLiteral(":sheetId"), localId}});
+}
+
+// (Licence_A, TavlonId) of a game's sheet rows in the order they arrived.
+QVector<QPair<int, qint64>> arrived(int gameNr)
+{
+    QVector<QPair<int, qint64>> rows;
+    RemoteDatabase* db = FederationServer::connect();
+    db->open();
+    {
+        Query select(db);
+        select.prepare(QStringLiteral("SELECT `Licence_A`, `TavlonId` FROM `v4_Tavlon` WHERE `Season`=:season "
+                                      "AND `GameNumber`=:gameNr ORDER BY `SheetId`"));
+        select.bindValue(QStringLiteral(":season"), QString::fromLatin1(season));
+        select.bindValue(QStringLiteral(":gameNr"), gameNr);
+        if (select.exec()) {
+            while (select.next())
+                rows.append({select.value(0).toInt(), select.value(1).toLongLong()});
+        }
+    }
+    FederationServer::drop(db);
+    return rows;
+}
+
+// One run of the program: its settings file in the current folder, its
+// federation connection and its queue.
+struct Program {
+    SettingsDatabase* file = nullptr;
+    SettingsHandler* handler = nullptr;
+    RemoteDatabase* remote = nullptr;
+    Waiting* waiting = nullptr;
+
+    Program()
+    {
+        file = new SettingsDatabase();
+        handler = new SettingsHandler(file);
+        remote = FederationServer::connect();
+        waiting = new Waiting(remote, handler, nullptr);
+    }
+    // Start-up: the statements of earlier runs, oldest first, then the thread.
+    void resume()
+    {
+        for (WaitingQuery* q : handler->loadWaitingQueries())
+            waiting->enqueue(q, false);
+        waiting->launch();
+    }
+    bool drained(int ms = 30000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (waiting->isRunning() && t.elapsed() < ms)
+            QThread::msleep(20);
+        return !waiting->isRunning();
+    }
+    int stored()
+    {
+        QMutexLocker lock(&DatabaseLock::mutex());
+        Query count(file);
+        count.execText(QStringLiteral("SELECT COUNT(*) FROM waiting_query"));
+        count.next();
+        return count.value(0).toInt();
+    }
+    ~Program()
+    {
+        delete waiting;
+        const QStringList names{file->getConnectionName(), remote->getConnectionName()};
+        delete handler;
+        delete file;
+        delete remote;
+        for (const QString& name : names)
+            QSqlDatabase::removeDatabase(name);
+    }
+};
+
+void clearGame(int gameNr)
+{
+    QVERIFY(FederationServer::sharedRootExec(
+        QStringLiteral("DELETE FROM federation.v4_Tavlon WHERE GameNumber=%1").arg(gameNr)));
+}
+
+QVector<QPair<int, qint64>> expected(int first, int count)
+{
+    QVector<QPair<int, qint64>> rows;
+    for (int i = first; i < first + count; ++i)
+        rows.append({1000 + i, i});
+    return rows;
+}
+
+// The killed program of killedWhileQueueing: adds statements, replaying as it
+// goes, and says which ones were accepted.
+int child(int gameNr, int count)
+{
+    FederationServer::useShared();
+    Program program;
+    QTextStream out(stdout);
+    for (int i = 1; i <= count; ++i) {
+        program.waiting->addQuery(goal(gameNr, 1000 + i, i), true);
+        out << "queued " << i << Qt::endl;
+    }
+    program.drained();
+    return 0;
+}
+
+} // namespace
+
+class RemoteQueueTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        Logger::instance();
+        QVERIFY2(FederationServer::sharedAvailable(), "the federation fixture is not running");
+        FederationServer::useShared();
+    }
+
+    void init() { QDir(QStringLiteral("games")).removeRecursively(); }
+    void cleanup() { OnlineState::setForcedOffline(false); }
+
+    // In the order added, once each; then the tables are empty and the next
+    // statement is row 1 again.
+    void orderKeptAndTablesEmptied()
+    {
+        const int game = 9101;
+        clearGame(game);
+        Program program;
+        for (int i = 1; i <= 5; ++i)
+            program.waiting->addQuery(goal(game, 1000 + i, i), true);
+        QVERIFY(program.drained());
+        QCOMPARE(arrived(game), expected(1, 5));
+        QCOMPARE(program.stored(), 0);
+        auto* next = goal(game, 1, 99);
+        OnlineState::setForcedOffline(true);
+        program.waiting->addQuery(next, false);
+        QCOMPARE(next->sheetId, qint64(1));
+    }
+
+    // A statement the federation refuses holds back the ones behind it.
+    void refusedStatementBlocksTheQueue()
+    {
+        const int game = 9102;
+        clearGame(game);
+        Program program;
+        // The account may not write the league table.
+        program.waiting->addQuery(new WaitingQuery(QStringLiteral("UPDATE v2_leagues SET info='x' WHERE id=:id"),
+                                                   {{QStringLiteral(":id"), 1}}),
+                                  true);
+        program.waiting->addQuery(goal(game, 1001, 1), true);
+        QTest::qWait(2500);
+        QVERIFY(program.waiting->isRunning());
+        QCOMPARE(program.waiting->remaining(), 1);
+        QVERIFY(arrived(game).isEmpty());
+        QCOMPARE(program.stored(), 2);
+    }
+
+    // Queued offline, program closed; the next run replays and removes them.
+    void restartReplaysStoredStatements()
+    {
+        const int game = 9103;
+        clearGame(game);
+        {
+            OnlineState::setForcedOffline(true);
+            Program first;
+            for (int i = 1; i <= 3; ++i)
+                first.waiting->addQuery(goal(game, 1000 + i, i), true);
+            QTest::qWait(300);
+            QCOMPARE(first.stored(), 3);
+        }
+        OnlineState::setForcedOffline(false);
+        Program second;
+        second.resume();
+        QVERIFY(second.drained());
+        QCOMPARE(arrived(game), expected(1, 3));
+        QCOMPARE(second.stored(), 0);
+    }
+
+    // Statements added just as the thread finds the queue empty and ends are
+    // still replayed in this run.
+    void burstsWhileTheThreadEnds()
+    {
+        const int game = 9104;
+        clearGame(game);
+        Program program;
+        int next = 1;
+        auto* random = QRandomGenerator::global();
+        for (int burst = 0; burst < 60; ++burst) {
+            const int size = 1 + random->bounded(3);
+            for (int i = 0; i < size; ++i, ++next)
+                program.waiting->addQuery(goal(game, 1000 + next, next), true);
+            QThread::usleep(random->bounded(15000));
+        }
+        QVERIFY(program.drained());
+        QCOMPARE(arrived(game), expected(1, next - 1));
+        QCOMPARE(program.stored(), 0);
+    }
+
+    // An insert that reached the federation before its removal from the
+    // queue was lost is not applied again; one that did not reach it is.
+    void inFlightInsertIsNotRepeated()
+    {
+        const int game = 9105;
+        clearGame(game);
+        {
+            OnlineState::setForcedOffline(true);
+            Program first;
+            first.waiting->addQuery(goal(game, 1001, 1), false);
+            first.waiting->addQuery(goal(game, 1002, 2), false);
+            QMutexLocker lock(&DatabaseLock::mutex());
+            Query mark(first.file);
+            QVERIFY(mark.execText(QStringLiteral("INSERT INTO waiting_inflight (qid) VALUES (1), (2)")));
+        }
+        QVERIFY(FederationServer::sharedRootExec(
+            QStringLiteral("INSERT INTO federation.v4_Tavlon (Sport, Season, GameNumber, Comp, Team, Tab, CodeId, "
+                           "Time, Licence_A, TavlonId) VALUES (1, %1, %2, 'NLA', 1, 1, 'EQ', '00:12:34', 1001, 1)")
+                .arg(QString::fromLatin1(season))
+                .arg(game)));
+        OnlineState::setForcedOffline(false);
+        Program second;
+        second.resume();
+        QVERIFY(second.drained());
+        QCOMPARE(arrived(game), expected(1, 2));
+    }
+
+    // The federation goes away in the middle of the replay and comes back:
+    // everything arrives, in order, once.
+    void serverOutageLosesNothing()
+    {
+        FederationServer server;
+        QVERIFY2(server.start(), qPrintable(server.lastError()));
+        server.use();
+        const int game = 9106;
+        {
+            Program program;
+            for (int i = 1; i <= 30; ++i)
+                program.waiting->addQuery(goal(game, 1000 + i, i), true);
+            QTest::qWait(30);
+            server.stop();
+            for (int i = 31; i <= 60; ++i)
+                program.waiting->addQuery(goal(game, 1000 + i, i), true);
+            QTest::qWait(1500);
+            QVERIFY(program.waiting->isRunning());
+            QVERIFY2(server.start(), qPrintable(server.lastError()));
+            QVERIFY(program.drained(60000));
+            QCOMPARE(program.stored(), 0);
+            QCOMPARE(arrived(game), expected(1, 60));
+        }
+        FederationServer::useShared();
+    }
+
+    // A program killed at a random moment while it queues and replays: after
+    // the restart every statement it had accepted arrives once, and nothing
+    // arrives twice.
+    void killedWhileQueueing()
+    {
+        const int game = 9107;
+        clearGame(game);
+        QTemporaryDir dir;
+        QProcess program;
+        program.setWorkingDirectory(dir.path());
+        program.setProcessChannelMode(QProcess::SeparateChannels);
+        program.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--child"), QString::number(game), QStringLiteral("400")});
+        QVERIFY(program.waitForStarted());
+        const int killAt = 20 + QRandomGenerator::global()->bounded(300);
+        int acknowledged = 0;
+        QByteArray pending;
+        auto readAcknowledged = [&] {
+            pending += program.readAllStandardOutput();
+            while (pending.contains('\n')) {
+                const int end = pending.indexOf('\n');
+                if (pending.left(end).startsWith("queued "))
+                    acknowledged = pending.mid(7, end - 7).toInt();
+                pending.remove(0, end + 1);
+            }
+        };
+        while (acknowledged < killAt && program.state() == QProcess::Running) {
+            program.waitForReadyRead(5000);
+            readAcknowledged();
+        }
+        ::kill(pid_t(program.processId()), SIGKILL);
+        program.waitForFinished();
+        // What it had said before it died counts as accepted too.
+        readAcknowledged();
+        QVERIFY(acknowledged >= killAt);
+
+        const QString here = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        {
+            Program restarted;
+            restarted.resume();
+            QVERIFY(restarted.drained());
+        }
+        QDir::setCurrent(here);
+        const QVector<QPair<int, qint64>> rows = arrived(game);
+        // Every accepted statement, in order, once; at most the one being
+        // added when the kill came may follow.
+        QVERIFY2(rows.size() == acknowledged || rows.size() == acknowledged + 1,
+                 qPrintable(QStringLiteral("%1 rows for %2 accepted").arg(rows.size()).arg(acknowledged)));
+        QCOMPARE(rows.mid(0, acknowledged), expected(1, acknowledged));
+        if (rows.size() > acknowledged)
+            QCOMPARE(rows.last(), (QPair<int, qint64>(1000 + acknowledged + 1, acknowledged + 1)));
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    if (argc == 4 && QByteArray(argv[1]) == "--child") {
+        Logger::instance();
+        return child(QByteArray(argv[2]).toInt(), QByteArray(argv[3]).toInt());
+    }
+    RemoteQueueTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_remote_queue.moc"
