@@ -33,6 +33,11 @@ bool Query::execText(const QString& sql)
 void Query::prepareAndBind(const QString& sql, const QMap<QString, QVariant>& values)
 {
     prepare(sql);
+    bindValues(values);
+}
+
+void Query::bindValues(const QMap<QString, QVariant>& values)
+{
     for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
         if (it.key() == QLatin1String(":tavlonPdf"))
             bindValue(it.key(), it.value().toByteArray(), QSql::In | QSql::Binary);

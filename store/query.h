@@ -20,6 +20,8 @@ public:
     // Prepares and binds every value by its placeholder; ":tavlonPdf" goes in
     // as bytes. A statement that cannot be prepared shows when run.
     void prepareAndBind(const QString& sql, const QMap<QString, QVariant>& values);
+    // Binds every value of an already prepared statement, as prepareAndBind.
+    void bindValues(const QMap<QString, QVariant>& values);
     // The driver's message on one line, then "\nIn: " and the statement.
     QString errorText() const;
     // DatabaseException code 66 when the connection is closed.

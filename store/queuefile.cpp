@@ -14,11 +14,23 @@ QueueFile::QueueFile(const QString& path)
 
 QueueFile::~QueueFile() = default;
 
+// Removals are not synced: a lost removal only replays a statement again,
+// which the in-flight mark makes safe, and that mark is synced (in the
+// write-ahead log a synced commit also syncs every commit before it).
 void QueueFile::afterOpen()
 {
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA busy_timeout=5000"));
+    pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+}
+
+bool QueueFile::synced(const std::function<bool()>& write)
+{
+    QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    const bool ok = write();
+    pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    return ok;
 }
 
 QSet<qint64> QueueFile::inFlight()
@@ -36,14 +48,24 @@ QSet<qint64> QueueFile::inFlight()
     return ids;
 }
 
-bool QueueFile::markInFlight(qint64 id)
+bool QueueFile::markInFlight(const QList<qint64>& ids)
 {
     try {
         open();
-        Query insert(this);
-        insert.prepare(QStringLiteral("INSERT OR IGNORE INTO `waiting_inflight` (`qid`) VALUES (:qid)"));
-        insert.bindValue(QStringLiteral(":qid"), id);
-        return insert.exec();
+        return synced([&] {
+            if (!db.transaction())
+                return false;
+            Query insert(this);
+            insert.prepare(QStringLiteral("INSERT OR IGNORE INTO `waiting_inflight` (`qid`) VALUES (:qid)"));
+            for (qint64 id : ids) {
+                insert.bindValue(QStringLiteral(":qid"), id);
+                if (!insert.exec()) {
+                    db.rollback();
+                    return false;
+                }
+            }
+            return db.commit();
+        });
     } catch (const Exceptions&) {
         return false;
     }

@@ -4,6 +4,7 @@
 #include "database.h"
 
 #include <QSet>
+#include <functional>
 
 // The replay thread's own connection to the queue tables of the settings file
 // (a connection belongs to the thread that made it).
@@ -14,14 +15,18 @@ public:
     ~QueueFile() override;
 
     QSet<qint64> inFlight();
-    // Durably notes that the statement's replay begins.
-    bool markInFlight(qint64 id);
+    // Durably notes, in one synced write, that the replay of these statements
+    // may begin.
+    bool markInFlight(const QList<qint64>& ids);
     void removeStatement(qint64 id);
     // Empties the queue tables; row ids start again at 1.
     void clearStatements();
 
 protected:
     void afterOpen() override;
+
+private:
+    bool synced(const std::function<bool()>& write);
 };
 
 #endif // QUEUEFILE_H

@@ -119,7 +119,8 @@ void Waiting::run()
     replayFile = new QueueFile(settingsDatabase->getDatabaseName());
     {
         QMutexLocker lock(&databaseMutex);
-        inFlight = replayFile->inFlight();
+        marked = replayFile->inFlight();
+        suspect = marked;
     }
 
     bool emptied = false;
@@ -161,6 +162,7 @@ void Waiting::run()
         }
         active = false;
     }
+    closeRemote();
     const QString remoteName = replayRemote->getConnectionName();
     const QString fileName = replayFile->getConnectionName();
     delete replayRemote;
@@ -171,9 +173,11 @@ void Waiting::run()
     QSqlDatabase::removeDatabase(fileName);
 }
 
+// The replay thread's federation connection is its own, so an attempt holds
+// databaseMutex only while it writes the settings file: a federation that
+// never answers delays the replay, never the caller of addQuery.
 bool Waiting::execute()
 {
-    QMutexLocker lock(&databaseMutex);
     if (!current)
         return true;
     try {
@@ -189,9 +193,9 @@ bool Waiting::execute()
     }
     try {
         if (isSheetInsert(current)) {
-            if (inFlight.contains(current->sheetId)) {
-                // Tried before: it may have arrived although its removal or
-                // the server's answer was lost.
+            if (suspect.contains(current->sheetId)) {
+                // It may have arrived although its removal or the server's
+                // answer was lost.
                 bool applied = false;
                 if (!alreadyApplied(applied)) {
                     closeRemote();
@@ -199,16 +203,23 @@ bool Waiting::execute()
                 }
                 if (applied)
                     return true;
-            } else if (!markInFlight()) {
+            } else if (!marked.contains(current->sheetId) && !markInFlight()) {
                 closeRemote();
                 return false;
             }
+            suspect.insert(current->sheetId);
         }
-        // Prepared again on every attempt: a statement prepared before an
-        // outage stays unusable.
-        Query statement(replayRemote);
-        statement.prepareAndBind(current->query, current->values);
-        if (statement.exec())
+        // A statement prepared before a failure stays unusable (closeRemote
+        // drops it); while the connection holds, the same text is prepared
+        // once.
+        if (!prepared || preparedText != current->query) {
+            delete prepared;
+            prepared = new Query(replayRemote);
+            prepared->prepare(current->query);
+            preparedText = current->query;
+        }
+        prepared->bindValues(current->values);
+        if (prepared->exec())
             return true;
     } catch (const Exceptions&) {
     }
@@ -230,11 +241,25 @@ bool Waiting::alreadyApplied(bool& applied)
     return true;
 }
 
+// Marks the statement in hand and every sheet insert queued behind it in one
+// synced write, so a backlog costs one sync rather than one per statement.
+// A mark only means that the replay may have begun; a statement marked ahead
+// is merely looked up at the federation before it is sent.
 bool Waiting::markInFlight()
 {
-    if (!replayFile->markInFlight(current->sheetId))
+    QList<qint64> ids{current->sheetId};
+    {
+        QMutexLocker lock(&queueMutex);
+        for (const WaitingQuery* next : qAsConst(queue)) {
+            if (isSheetInsert(next) && !marked.contains(next->sheetId))
+                ids.append(next->sheetId);
+        }
+    }
+    QMutexLocker lock(&databaseMutex);
+    if (!replayFile->markInFlight(ids))
         return false;
-    inFlight.insert(current->sheetId);
+    for (qint64 id : ids)
+        marked.insert(id);
     return true;
 }
 
@@ -288,7 +313,8 @@ void Waiting::remove(WaitingQuery*& query)
             // Logged where it was raised; the statement has reached the
             // federation and leaves memory all the same.
         }
-        inFlight.remove(query->sheetId);
+        marked.remove(query->sheetId);
+        suspect.remove(query->sheetId);
     }
     QMutexLocker lock(&queueMutex);
     delete query;
@@ -302,12 +328,16 @@ void Waiting::clearQueue()
         replayFile->clearStatements();
     } catch (const Exceptions&) {
     }
-    inFlight.clear();
+    marked.clear();
+    suspect.clear();
     closeRemote();
 }
 
 void Waiting::closeRemote()
 {
+    delete prepared;
+    prepared = nullptr;
+    preparedText.clear();
     replayRemote->close();
 }
 

@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QSet>
 
+class Query;
 class QueueFile;
 class RemoteDatabase;
 class SettingsDatabase;
@@ -69,10 +70,15 @@ private:
     bool active = false;
 
     // The replay thread's own connections (a connection belongs to the thread
-    // that made it) and the statements it has started to replay.
+    // that made it); the sheet inserts marked in flight in the settings file,
+    // and those that may have reached the federation: sent in this run, or
+    // marked by an earlier one.
     RemoteDatabase* replayRemote = nullptr;
     QueueFile* replayFile = nullptr;
-    QSet<qint64> inFlight;
+    Query* prepared = nullptr;
+    QString preparedText;
+    QSet<qint64> marked;
+    QSet<qint64> suspect;
 };
 
 #endif // WAITING_H

@@ -1,0 +1,167 @@
+// Statements per second that the queue replays into a private MariaDB, beside
+// a raw loop of prepared executes on one connection; and the longest time a
+// caller of addQuery waits while the federation accepts connections and never
+// answers, beside the time it takes with a healthy one.
+#include "federationserver.h"
+#include "logger.h"
+#include "onlinestate.h"
+#include "query.h"
+#include "remotedatabase.h"
+#include "settingsdatabase.h"
+#include "settingshandler.h"
+#include "waiting.h"
+#include "waitingquery.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+#include <algorithm>
+
+namespace {
+
+const QString goalText = QStringLiteral(
+    "INSERT INTO `v4_Tavlon` (`Sport`, `Season`, `GameNumber`, `Comp`, `Team`, `Tab`, `CodeId`, `Time`, "
+    "`Licence_A`, `Licence_B`, `TavlonId`) VALUES (:sport, :season, :gameNr, :comp, :team, :tab, :code, :time, "
+    ":licA, :licB, :sheetId)");
+
+QMap<QString, QVariant> goalValues(int game, int i)
+{
+    return {{QStringLiteral(":sport"), 1},          {QStringLiteral(":season"), QStringLiteral("2526")},
+            {QStringLiteral(":gameNr"), game},      {QStringLiteral(":comp"), QStringLiteral("NLA")},
+            {QStringLiteral(":team"), 1},           {QStringLiteral(":tab"), 1},
+            {QStringLiteral(":code"), QStringLiteral("EQ")}, {QStringLiteral(":time"), QStringLiteral("00:12:34")},
+            {QStringLiteral(":licA"), 4711},        {QStringLiteral(":licB"), 815},
+            {QStringLiteral(":sheetId"), i}};
+}
+
+double median(QVector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v[v.size() / 2];
+}
+
+struct Queue {
+    SettingsDatabase* file = new SettingsDatabase();
+    SettingsHandler* handler = new SettingsHandler(file);
+    RemoteDatabase* remote = FederationServer::connect();
+    Waiting* waiting = new Waiting(remote, handler, nullptr);
+    void drain()
+    {
+        while (waiting->isRunning())
+            QThread::msleep(2);
+    }
+    ~Queue()
+    {
+        delete waiting;
+        const QStringList names{file->getConnectionName(), remote->getConnectionName()};
+        delete handler;
+        delete file;
+        delete remote;
+        for (const QString& name : names)
+            QSqlDatabase::removeDatabase(name);
+    }
+};
+
+}
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    Logger::instance();
+    QTextStream out(stdout);
+
+    FederationServer server;
+    if (!server.start()) {
+        out << "error: " << server.lastError() << "\n";
+        return 1;
+    }
+    server.use();
+    constexpr int statements = 1000;
+    constexpr int rounds = 3;
+
+    // Raw: one connection, one prepared statement, executed again and again.
+    auto rawRound = [&](int game) {
+        RemoteDatabase* db = FederationServer::connect();
+        db->open();
+        double rate = 0;
+        {
+            Query raw(db);
+            raw.prepare(goalText);
+            QElapsedTimer t;
+            t.start();
+            for (int i = 1; i <= statements; ++i) {
+                const QMap<QString, QVariant> values = goalValues(game, i);
+                for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+                    raw.bindValue(it.key(), it.value());
+                raw.exec();
+            }
+            rate = statements / (t.nsecsElapsed() / 1e9);
+        }
+        FederationServer::drop(db);
+        return rate;
+    };
+    // The queue: everything stored while offline, then replayed.
+    auto queueRound = [&](int game) {
+        Queue queue;
+        OnlineState::setForcedOffline(true);
+        for (int i = 1; i <= statements; ++i)
+            queue.waiting->addQuery(new WaitingQuery(goalText, goalValues(game, i)), false);
+        OnlineState::setForcedOffline(false);
+        QElapsedTimer t;
+        t.start();
+        queue.waiting->launch();
+        queue.drain();
+        return statements / (t.nsecsElapsed() / 1e9);
+    };
+    // Alternated, so that load from elsewhere falls on both alike.
+    QVector<double> rawRates, queueRates;
+    for (int r = 0; r < rounds; ++r) {
+        rawRates.append(rawRound(100 + r));
+        queueRates.append(queueRound(200 + r));
+    }
+    const double rawRate = median(rawRates), queueRate = median(queueRates);
+    out << "replay_statements_per_s: " << queueRate << "\n";
+    out << "replay_raw_statements_per_s: " << rawRate << "\n";
+    out << "replay_ratio: " << queueRate / rawRate << "\n";
+
+    // Blocked: a caller adds a goal every 50 ms while the server is frozen
+    // under a statement in replay.
+    {
+        Queue queue;
+        QVector<double> healthy;
+        for (int i = 1; i <= 40; ++i) {
+            QElapsedTimer t;
+            t.start();
+            queue.waiting->addQuery(new WaitingQuery(goalText, goalValues(3, i)), true);
+            healthy.append(t.nsecsElapsed() / 1e6);
+            QThread::msleep(5);
+        }
+        queue.drain();
+        server.freeze();
+        QVector<double> frozen;
+        QElapsedTimer span;
+        span.start();
+        for (int i = 41; span.elapsed() < 12000; ++i) {
+            QElapsedTimer t;
+            t.start();
+            queue.waiting->addQuery(new WaitingQuery(goalText, goalValues(3, i)), true);
+            frozen.append(t.nsecsElapsed() / 1e6);
+            QThread::msleep(50);
+        }
+        server.thaw();
+        queue.drain();
+        out << "blocked_addquery_max_ms: " << *std::max_element(frozen.begin(), frozen.end()) << "\n";
+        out << "blocked_addquery_median_ms: " << median(frozen) << "\n";
+        out << "blocked_healthy_median_ms: " << median(healthy) << "\n";
+        out << "blocked_client_timeout_s: " << RemoteDatabase::timeoutSeconds << "\n";
+    }
+    FederationServer::useShared();
+    return 0;
+}
