@@ -41,14 +41,6 @@ QStringList column(Database* db, const QString& sql)
     return out;
 }
 
-bool run(Database* db, const QString& sql)
-{
-    Query q(db);
-    const bool ok = q.execText(sql);
-    if (!ok)
-        qWarning("%s", qPrintable(q.errorText()));
-    return ok;
-}
 }
 
 class DatabaseTest : public QObject
@@ -142,7 +134,7 @@ private slots:
         QVERIFY(QSqlDatabase::contains(b->getConnectionName()));
         a->open();
         b->open();
-        QVERIFY(run(a.get(), QStringLiteral("CREATE TABLE t (x)")));
+        QVERIFY(ScratchDatabase::run(a.get(), QStringLiteral("CREATE TABLE t (x)")));
         QCOMPARE(column(b.get(), QStringLiteral("SELECT name FROM sqlite_master")), QStringList());
     }
 
@@ -186,7 +178,7 @@ private slots:
         }
         db->open();
         QCOMPARE(column(db.get(), QStringLiteral("SELECT count(*) FROM sqlite_master")), QStringList{"0"});
-        QVERIFY(run(db.get(), QStringLiteral("CREATE TABLE t (x)")));
+        QVERIFY(ScratchDatabase::run(db.get(), QStringLiteral("CREATE TABLE t (x)")));
     }
 
     void openCloseRepeat()
@@ -195,7 +187,7 @@ private slots:
         db->close();
         QVERIFY(!db->isOpen());
         db->open();
-        QVERIFY(run(db.get(), QStringLiteral("CREATE TEMP TABLE t (x)")));
+        QVERIFY(ScratchDatabase::run(db.get(), QStringLiteral("CREATE TEMP TABLE t (x)")));
         db->open(); // no reopening: the temporary table is still there
         QCOMPARE(column(db.get(), QStringLiteral("SELECT count(*) FROM t")), QStringList{"0"});
         db->close();
@@ -231,7 +223,7 @@ private slots:
     {
         auto db = make<ScratchDatabase>(QStringLiteral("x"));
         db->open();
-        QVERIFY(run(db.get(), QStringLiteral("CREATE TABLE t (x NOT NULL)")));
+        QVERIFY(ScratchDatabase::run(db.get(), QStringLiteral("CREATE TABLE t (x NOT NULL)")));
         Query q(db.get());
         const QString sql = QStringLiteral("INSERT INTO t (x)\n   VALUES (:a)");
         q.prepareAndBind(sql, {{QStringLiteral(":a"), QVariant()}});
@@ -248,7 +240,7 @@ private slots:
     {
         auto db = make<ScratchDatabase>(QStringLiteral("x"));
         db->open();
-        QVERIFY(run(db.get(), QStringLiteral("CREATE TABLE v (k TEXT, value BLOB)")));
+        QVERIFY(ScratchDatabase::run(db.get(), QStringLiteral("CREATE TABLE v (k TEXT, value BLOB)")));
         const QMap<QString, QVariant> values{{QStringLiteral(":tavlonPdf"), QStringLiteral("abc")},
                                              {QStringLiteral(":tavlonpdf"), QStringLiteral("abc")},
                                              {QStringLiteral(":other"), 5}};
@@ -381,11 +373,11 @@ private slots:
         auto target = make<ScratchDatabase>(QStringLiteral("target"));
         source->open();
         target->open();
-        QVERIFY(run(source.get(), QStringLiteral("CREATE TABLE t (id INTEGER, name TEXT, season TEXT)")));
-        QVERIFY(run(source.get(), QStringLiteral("INSERT INTO t VALUES (1, 'a', '2425'), (2, NULL, '2425'), "
+        QVERIFY(ScratchDatabase::run(source.get(), QStringLiteral("CREATE TABLE t (id INTEGER, name TEXT, season TEXT)")));
+        QVERIFY(ScratchDatabase::run(source.get(), QStringLiteral("INSERT INTO t VALUES (1, 'a', '2425'), (2, NULL, '2425'), "
                                                  "(2, 'dup', '2425'), (3, 'c', '2425'), (9, 'old', '2324')")));
-        QVERIFY(run(target.get(), QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT)")));
-        QVERIFY(run(target.get(), QStringLiteral("INSERT INTO t VALUES (7, 'kept')")));
+        QVERIFY(ScratchDatabase::run(target.get(), QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT)")));
+        QVERIFY(ScratchDatabase::run(target.get(), QStringLiteral("INSERT INTO t VALUES (7, 'kept')")));
 
         Query from(source.get());
         Query to(target.get());
@@ -431,13 +423,13 @@ private slots:
     {
         auto source = make<ScratchDatabase>(QStringLiteral("source"));
         source->open();
-        QVERIFY(run(source.get(), QStringLiteral("CREATE TABLE vars (code TEXT, text TEXT)")));
-        QVERIFY(run(source.get(), QStringLiteral("INSERT INTO vars VALUES ('HOOK', 'Hooking'), ('TRIP', 'Tripping')")));
+        QVERIFY(ScratchDatabase::run(source.get(), QStringLiteral("CREATE TABLE vars (code TEXT, text TEXT)")));
+        QVERIFY(ScratchDatabase::run(source.get(), QStringLiteral("INSERT INTO vars VALUES ('HOOK', 'Hooking'), ('TRIP', 'Tripping')")));
 
         auto owned = make<SettingsDatabase>();
         SettingsDatabase& settings = static_cast<SettingsDatabase&>(*owned);
         settings.open();
-        QVERIFY(run(&settings, QStringLiteral("INSERT INTO penaltyCodes VALUES ('OLD', 'Old code')")));
+        QVERIFY(ScratchDatabase::run(&settings, QStringLiteral("INSERT INTO penaltyCodes VALUES ('OLD', 'Old code')")));
         Query from(source.get());
         Query to(&settings);
         QMap<QString, QVariant> values{{QStringLiteral(":unused"), 1}};
@@ -484,23 +476,23 @@ private slots:
                                  "GoalLimit,TimeOuts,TimeOut,PenaltyShots,TimeInterval,PeriodRestTime,ClubCostRefA,"
                                  "ClubCostLinA,Template"});
             // Defaults of a league with only the columns that have none.
-            QVERIFY(run(&settings, QStringLiteral("INSERT INTO v2_leagues (id, TimeOuts, TimeOut, TimeInterval, "
+            QVERIFY(ScratchDatabase::run(&settings, QStringLiteral("INSERT INTO v2_leagues (id, TimeOuts, TimeOut, TimeInterval, "
                                                   "PeriodRestTime) VALUES (1, 1, '00:00:30', '00:00:00', '15;15')")));
             QCOMPARE(column(&settings, QStringLiteral("SELECT Sport, name_short, description, PeriodsPlayed, "
                                                       "MinPerPeriod, overtime_rule, duration, GoalLimit, "
                                                       "PenaltyShots, ClubCostRefA, ClubCostLinA, Template FROM v2_leagues")),
                      QStringList{"1|||3|20|0|120|0|0|0|0|1"});
-            QVERIFY(!run(&settings, QStringLiteral("INSERT INTO v2_leagues (id) VALUES (2)")));
+            QVERIFY(!ScratchDatabase::run(&settings, QStringLiteral("INSERT INTO v2_leagues (id) VALUES (2)")));
 
             // Queue ids are never reused; a key stands once per statement.
-            QVERIFY(run(&settings, QStringLiteral("INSERT INTO waiting_query (query) VALUES ('a'), ('b')")));
-            QVERIFY(run(&settings, QStringLiteral("DELETE FROM waiting_query")));
-            QVERIFY(run(&settings, QStringLiteral("INSERT INTO waiting_query (query) VALUES ('c')")));
+            QVERIFY(ScratchDatabase::run(&settings, QStringLiteral("INSERT INTO waiting_query (query) VALUES ('a'), ('b')")));
+            QVERIFY(ScratchDatabase::run(&settings, QStringLiteral("DELETE FROM waiting_query")));
+            QVERIFY(ScratchDatabase::run(&settings, QStringLiteral("INSERT INTO waiting_query (query) VALUES ('c')")));
             QCOMPARE(column(&settings, QStringLiteral("SELECT id FROM waiting_query")), QStringList{"3"});
-            QVERIFY(run(&settings, QStringLiteral("INSERT INTO waiting_values VALUES (3, ':a', 'x'), (3, ':b', NULL)")));
-            QVERIFY(!run(&settings, QStringLiteral("INSERT INTO waiting_values VALUES (3, ':a', 'y')")));
-            QVERIFY(!run(&settings, QStringLiteral("INSERT INTO waiting_query (query) VALUES (NULL)")));
-            QVERIFY(!run(&settings, QStringLiteral("INSERT INTO teamCodes (prefix) VALUES ('A')")));
+            QVERIFY(ScratchDatabase::run(&settings, QStringLiteral("INSERT INTO waiting_values VALUES (3, ':a', 'x'), (3, ':b', NULL)")));
+            QVERIFY(!ScratchDatabase::run(&settings, QStringLiteral("INSERT INTO waiting_values VALUES (3, ':a', 'y')")));
+            QVERIFY(!ScratchDatabase::run(&settings, QStringLiteral("INSERT INTO waiting_query (query) VALUES (NULL)")));
+            QVERIFY(!ScratchDatabase::run(&settings, QStringLiteral("INSERT INTO teamCodes (prefix) VALUES ('A')")));
         }
         QSqlDatabase::removeDatabase(connection);
         {
@@ -540,23 +532,23 @@ private slots:
                              "PenaltyOfficialA,PenaltyOfficialB"});
 
         // Defaults: the file's season, the membership defaults.
-        QVERIFY(run(db.get(), QStringLiteral("INSERT INTO v2_cal (nr) VALUES (1234)")));
+        QVERIFY(ScratchDatabase::run(db.get(), QStringLiteral("INSERT INTO v2_cal (nr) VALUES (1234)")));
         QCOMPARE(column(db.get(), QStringLiteral("SELECT season, downloaded, sport, datum, cat, home, visit, venue, end, "
                                                  "spectators FROM v2_cal")),
                  QStringList{"2425|0|1|0000-00-00 00:00:00.000||0|0|0||0"});
-        QVERIFY(run(db.get(), QStringLiteral("INSERT INTO v4_Tavlon (Tab) VALUES (6)")));
+        QVERIFY(ScratchDatabase::run(db.get(), QStringLiteral("INSERT INTO v4_Tavlon (Tab) VALUES (6)")));
         QCOMPARE(column(db.get(), QStringLiteral("SELECT Season, Sport FROM v4_Tavlon")), QStringList{"2425|1"});
-        QVERIFY(run(db.get(), QStringLiteral("INSERT INTO v3_memberships (Lic, Function) VALUES (5, 'PLR')")));
+        QVERIFY(ScratchDatabase::run(db.get(), QStringLiteral("INSERT INTO v3_memberships (Lic, Function) VALUES (5, 'PLR')")));
         QCOMPARE(column(db.get(), QStringLiteral("SELECT ClubId, DOB, Sex FROM v3_memberships")),
                  QStringList{"-1|2112-07-01|1"});
 
         // Keys.
-        QVERIFY(!run(db.get(), QStringLiteral("INSERT INTO v3_memberships (Lic, Function) VALUES (5, 'PLR')")));
-        QVERIFY(run(db.get(), QStringLiteral("INSERT INTO v3_memberships (Lic) VALUES (8)")));
-        QVERIFY(run(db.get(), QStringLiteral("INSERT INTO v3_memberships (Lic) VALUES (8)")));
-        QVERIFY(run(db.get(), QStringLiteral("INSERT INTO people (license, type, lastName) VALUES (77, 3, 'Coach')")));
-        QVERIFY(!run(db.get(), QStringLiteral("INSERT INTO people (license, type) VALUES (77, 3)")));
-        QVERIFY(run(db.get(), QStringLiteral("INSERT INTO people (license, type) VALUES (77, 4)")));
+        QVERIFY(!ScratchDatabase::run(db.get(), QStringLiteral("INSERT INTO v3_memberships (Lic, Function) VALUES (5, 'PLR')")));
+        QVERIFY(ScratchDatabase::run(db.get(), QStringLiteral("INSERT INTO v3_memberships (Lic) VALUES (8)")));
+        QVERIFY(ScratchDatabase::run(db.get(), QStringLiteral("INSERT INTO v3_memberships (Lic) VALUES (8)")));
+        QVERIFY(ScratchDatabase::run(db.get(), QStringLiteral("INSERT INTO people (license, type, lastName) VALUES (77, 3, 'Coach')")));
+        QVERIFY(!ScratchDatabase::run(db.get(), QStringLiteral("INSERT INTO people (license, type) VALUES (77, 3)")));
+        QVERIFY(ScratchDatabase::run(db.get(), QStringLiteral("INSERT INTO people (license, type) VALUES (77, 4)")));
 
         // PeopleInfo lists a person without any licence row with the defaults.
         QCOMPARE(column(db.get(), QStringLiteral("SELECT license, type, DOB, Sex, image FROM PeopleInfo WHERE license=77 "
@@ -565,17 +557,17 @@ private slots:
 
         // GameSheet needs both team rows and the venue.
         QCOMPARE(column(db.get(), QStringLiteral("SELECT count(*) FROM GameSheet")), QStringList{"0"});
-        QVERIFY(run(db.get(), QStringLiteral("UPDATE v2_cal SET home='1', visit='2', venue='5', cat='NLA'")));
-        QVERIFY(run(db.get(), QStringLiteral("INSERT INTO v2_leagues_teams (team_id, name) VALUES (101, 'Home')")));
-        QVERIFY(run(db.get(), QStringLiteral("INSERT INTO v2_rinks VALUES (5, 'Testtown')")));
+        QVERIFY(ScratchDatabase::run(db.get(), QStringLiteral("UPDATE v2_cal SET home='1', visit='2', venue='5', cat='NLA'")));
+        QVERIFY(ScratchDatabase::run(db.get(), QStringLiteral("INSERT INTO v2_leagues_teams (team_id, name) VALUES (101, 'Home')")));
+        QVERIFY(ScratchDatabase::run(db.get(), QStringLiteral("INSERT INTO v2_rinks VALUES (5, 'Testtown')")));
         QCOMPARE(column(db.get(), QStringLiteral("SELECT count(*) FROM GameSheet")), QStringList{"0"});
-        QVERIFY(run(db.get(), QStringLiteral("INSERT INTO v2_leagues_teams (team_id, name) VALUES (102, 'Visit')")));
+        QVERIFY(ScratchDatabase::run(db.get(), QStringLiteral("INSERT INTO v2_leagues_teams (team_id, name) VALUES (102, 'Visit')")));
         QCOMPARE(column(db.get(), QStringLiteral("SELECT * FROM GameSheet")),
                  QStringList{"1|NLA|1234|0000-00-00 00:00:00.000|Testtown|Home|101|Visit|102|NULL|NULL|0"});
 
         // Sheet views: one kind of row each, none for other tabs.
         for (int tab = 1; tab <= 5; ++tab)
-            QVERIFY(run(db.get(), QStringLiteral("INSERT INTO v4_Tavlon (Tab, Time, Licence_A) VALUES (%1, '00:0%1:00', %1)")
+            QVERIFY(ScratchDatabase::run(db.get(), QStringLiteral("INSERT INTO v4_Tavlon (Tab, Time, Licence_A) VALUES (%1, '00:0%1:00', %1)")
                                       .arg(tab)));
         const QStringList views{"Goals", "Penalties", "GoalieChanges", "TimeOuts", "Signatures"};
         for (int tab = 1; tab <= 5; ++tab)
@@ -584,7 +576,7 @@ private slots:
         QCOMPARE(column(db.get(), QStringLiteral("SELECT Scorer FROM Goals")), QStringList{"1"});
         QCOMPARE(column(db.get(), QStringLiteral("SELECT Lic FROM Signatures")), QStringList{"5"});
 
-        QVERIFY(run(db.get(), QStringLiteral("INSERT INTO v3_memberships (Lic, Function) VALUES (11, 'XPT'), (12, 'CRF'), "
+        QVERIFY(ScratchDatabase::run(db.get(), QStringLiteral("INSERT INTO v3_memberships (Lic, Function) VALUES (11, 'XPT'), (12, 'CRF'), "
                                              "(13, 'COA')")));
         QCOMPARE(column(db.get(), QStringLiteral("SELECT Lic FROM Player")), (QStringList{"5", "11"}));
         QCOMPARE(column(db.get(), QStringLiteral("SELECT Lic FROM Referee")), QStringList{"12"});
@@ -607,7 +599,7 @@ private slots:
         QFETCH(int, made);
         auto db = make<ScratchDatabase>(QStringLiteral("game"));
         db->open();
-        QVERIFY(run(db.get(), blocker));
+        QVERIFY(ScratchDatabase::run(db.get(), blocker));
         try {
             GameSchema::create(db.get());
             QFAIL("created over an existing object");

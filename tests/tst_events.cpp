@@ -14,21 +14,11 @@
 #include "signatureexception.h"
 #include "timeout.h"
 
+#include "expect.h"
+
 #include <QtTest>
 #include <cmath>
 #include <memory>
-
-template <typename E, typename F>
-E expectThrow(F statement)
-{
-    try {
-        statement();
-    } catch (const E& e) {
-        return e;
-    }
-    QTest::qFail("no error was raised", __FILE__, __LINE__);
-    return E(QString(), -1);
-}
 
 class EventsTest : public QObject
 {

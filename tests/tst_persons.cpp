@@ -8,21 +8,11 @@
 
 #include <QBuffer>
 #include <QPixmap>
+#include "expect.h"
+
 #include <QtTest>
 
 // Runs a statement that must throw E and returns the error.
-template <typename E, typename F>
-E expectThrow(F statement)
-{
-    try {
-        statement();
-    } catch (const E& e) {
-        return e;
-    }
-    QTest::qFail("no error was raised", __FILE__, __LINE__);
-    return E(QString(), -1);
-}
-
 class PersonsTest : public QObject
 {
     Q_OBJECT

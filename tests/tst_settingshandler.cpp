@@ -15,14 +15,6 @@
 #include <QtTest>
 
 namespace {
-bool run(Database* db, const QString& sql)
-{
-    Query q(db);
-    const bool ok = q.execText(sql);
-    if (!ok)
-        qWarning("%s", qPrintable(q.errorText()));
-    return ok;
-}
 
 const char* const leagueColumns =
     "INSERT INTO v2_leagues (id, Sport, name_short, description, PeriodsPlayed, MinPerPeriod, overtime_rule, "
@@ -41,16 +33,16 @@ class SettingsHandlerTest : public QObject
 
     void fill()
     {
-        QVERIFY(run(database, QLatin1String(leagueColumns)
+        QVERIFY(ScratchDatabase::run(database, QLatin1String(leagueColumns)
                                   + QStringLiteral("(9, 2, 'INL', 'Inline', 2, 25, '0', 0, 10, 1, '00:01:00', 0, "
                                                    "'00:10:00.000', '10', 60, 30, 2), "
                                                    "(7, 1, 'NLA', 'Top league\\nice\\nhere', 3, 20, '1', 5, 0, 1, "
                                                    "'00:00:30', 1, '00:00:00', '15;15', 100, 50, 1), "
                                                    "(8, 1, 'U20', '', 3, 15, '', 0, 0, 2, '00:00:45', 0, "
                                                    "'00:00:00', '15;15;15;15', 80, 40, 1)")));
-        QVERIFY(run(database, QStringLiteral("INSERT INTO penaltyCodes VALUES ('HOOK', 'Hooking'), ('MAPN', 'Match'), "
+        QVERIFY(ScratchDatabase::run(database, QStringLiteral("INSERT INTO penaltyCodes VALUES ('HOOK', 'Hooking'), ('MAPN', 'Match'), "
                                              "('GAMI', 'Game Misconduct'), ('TRIP', 'Tripping'), ('HOLD', 'Hooking')")));
-        QVERIFY(run(database, QStringLiteral("INSERT INTO teamCodes (description, code, prefix) VALUES "
+        QVERIFY(ScratchDatabase::run(database, QStringLiteral("INSERT INTO teamCodes (description, code, prefix) VALUES "
                                              "('Goalie', 'GK', 'C'), ('Defence', 'DF', 'A'), ('Forward', 'FW', 'B'), "
                                              "('Extra', 'EX', 'A')")));
     }
@@ -153,7 +145,7 @@ private slots:
     {
         // Rowid order, not id order: league 9 was written first.
         fill();
-        QVERIFY(run(database, QStringLiteral("UPDATE v2_leagues SET Sport=1 WHERE id=9")));
+        QVERIFY(ScratchDatabase::run(database, QStringLiteral("UPDATE v2_leagues SET Sport=1 WHERE id=9")));
         QCOMPARE(handler->leagueSetting(QStringLiteral("ClubCostRefA"), 0, 1), 60);
     }
 
@@ -181,7 +173,7 @@ private slots:
         QFETCH(QVector<float>, breaks);
         QFETCH(bool, extra);
         QFETCH(float, extraInterval);
-        QVERIFY(run(database, QLatin1String(leagueColumns)
+        QVERIFY(ScratchDatabase::run(database, QLatin1String(leagueColumns)
                                   + QStringLiteral("(7, 1, 'NLA', '', %1, 20, '1', 5, 3, 2, '00:00:30', 1, '%2', '%3', "
                                                    "0, 0, 4)")
                                         .arg(periods)
@@ -281,7 +273,7 @@ private slots:
         // instead of the table, in prefix order; the person types must still
         // follow the order in which the rows were written.
         fill();
-        QVERIFY(run(database, QStringLiteral("CREATE INDEX byprefix ON teamCodes (prefix)")));
+        QVERIFY(ScratchDatabase::run(database, QStringLiteral("CREATE INDEX byprefix ON teamCodes (prefix)")));
         QMap<QString, int> prefixes;
         handler->loadTeamCodePrefixes(prefixes);
         QCOMPARE(prefixes, (QMap<QString, int>{{"C", 0}, {"A", 3}, {"B", 2}}));
@@ -294,9 +286,9 @@ private slots:
 
     void failures()
     {
-        QVERIFY(run(database, QStringLiteral("DROP TABLE teamCodes")));
-        QVERIFY(run(database, QStringLiteral("DROP TABLE penaltyCodes")));
-        QVERIFY(run(database, QStringLiteral("DROP TABLE v2_leagues")));
+        QVERIFY(ScratchDatabase::run(database, QStringLiteral("DROP TABLE teamCodes")));
+        QVERIFY(ScratchDatabase::run(database, QStringLiteral("DROP TABLE penaltyCodes")));
+        QVERIFY(ScratchDatabase::run(database, QStringLiteral("DROP TABLE v2_leagues")));
         QMap<QString, int> prefixes;
         QMap<int, QString> codes;
         QMap<int, QString> descriptions;

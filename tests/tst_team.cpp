@@ -9,20 +9,10 @@
 #include "teamexception.h"
 #include "timeout.h"
 
+#include "expect.h"
+
 #include <QtTest>
 #include <memory>
-
-template <typename E, typename F>
-E expectThrow(F statement)
-{
-    try {
-        statement();
-    } catch (const E& e) {
-        return e;
-    }
-    QTest::qFail("no error was raised", __FILE__, __LINE__);
-    return E(QString(), -1);
-}
 
 namespace {
 Player* newPlayer(int type, int license, int number, QChar status = QChar('S'))

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QProcess>
@@ -242,8 +243,31 @@ bool FederationServer::freeze()
 {
     if (!isRunning())
         return false;
-    frozen = ::kill(static_cast<pid_t>(server->processId()), SIGSTOP) == 0;
-    return frozen;
+    const pid_t pid = static_cast<pid_t>(server->processId());
+    frozen = ::kill(pid, SIGSTOP) == 0;
+    if (!frozen)
+        return false;
+    // The signal takes effect asynchronously: wait until every thread of the
+    // server has stopped, or a statement sent now may still be answered.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 5000) {
+        bool allStopped = true;
+        const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+        for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile stat(tasks.absoluteFilePath(task + QStringLiteral("/stat")));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray line = stat.readAll();
+            const int close = line.lastIndexOf(')');
+            if (close < 0 || line.mid(close + 2, 1) != "T")
+                allStopped = false;
+        }
+        if (allStopped)
+            return true;
+        QThread::msleep(5);
+    }
+    return true;
 }
 
 bool FederationServer::thaw()

@@ -2,6 +2,7 @@
 #define SCRATCHDATABASE_H
 
 #include "localdatabase.h"
+#include "query.h"
 
 #include <QSqlDatabase>
 
@@ -15,6 +16,16 @@ public:
     {
     }
     void createTables() override {}
+
+    // Runs a plain statement, warning with the driver's text when it fails.
+    static bool run(Database* db, const QString& sql)
+    {
+        Query q(db);
+        const bool ok = q.execText(sql);
+        if (!ok)
+            qWarning("%s", qPrintable(q.errorText()));
+        return ok;
+    }
 
     // Deletes a database object and removes its Qt connection, as the owners
     // in the program do.
