@@ -1,0 +1,181 @@
+#ifndef GAMEHANDLER_H
+#define GAMEHANDLER_H
+
+#include "handler.h"
+
+#include <QMap>
+#include <QString>
+#include <QTime>
+#include <QVariant>
+#include <QVector>
+
+class Game;
+class GameDatabase;
+class GameSettingsValues;
+class Goal;
+class GoalieChange;
+class Official;
+class Penalty;
+class Person;
+class Player;
+class QDateTime;
+class QIODevice;
+class QSqlQuery;
+class Query;
+class Referee;
+class RemoteDatabase;
+class Settings;
+class SettingsHandler;
+class Signature;
+class Team;
+class TeamMember;
+class TimeOut;
+class Waiting;
+
+// The one gateway to the open game: every read of its file and every change
+// of its sheet. A change runs on the game file first; only when the file has
+// taken it is the same statement (or the federation's form of it) queued for
+// a synchronised game. A change that the file refuses raises a
+// DatabaseException and is queued nowhere.
+class GameHandler : public Handler
+{
+public:
+    GameHandler(Waiting* waiting, GameDatabase* database, bool sync);
+    ~GameHandler() override;
+
+    // --- gateway
+    // Runs a statement on the game file; the new row id, or an invalid value.
+    // DatabaseException when the file refuses the statement (code 66 when it
+    // is closed).
+    QVariant executeLocal(const QString& sql, const QMap<QString, QVariant>& values);
+    // Queues a statement for the federation (synchronised games only).
+    void queueRemote(const QString& sql, const QMap<QString, QVariant>& values);
+    // The federation's form of an update or delete of a sheet row: matched
+    // by `TavlonId`, one row at most.
+    void queueRowChange(QString sql, QMap<QString, QVariant> values);
+    // Runs locally, then queues; an insert into the sheet table is queued
+    // with its new local row id as `TavlonId`.
+    QVariant insertSheetRow(QString sql, QMap<QString, QVariant> values);
+
+    bool isOfflineGame();
+    void saveTimer(const QString& clock, int period);
+    void loadTimer(float& time, int& period);
+    // Game seconds as a time of day, the fraction dropped; invalid for -1 or
+    // less and for 24 hours or more.
+    static QTime secondsToTime(float seconds);
+    // The stored form of a game time: "hh:mm:ss", or NULL.
+    static QVariant timeValue(float seconds);
+
+    // --- sheet rows
+    void addGoal(Goal* goal, bool visiting);
+    void editGoal(Goal* goal, bool visiting);
+    void deleteGoal(Goal* goal, bool visiting);
+    void addPenalty(Penalty* penalty, bool visiting);
+    void editPenalty(Penalty* penalty, bool visiting);
+    void deletePenalty(Penalty* penalty, bool visiting);
+    void addGoalieChange(GoalieChange* change, bool visiting);
+    void editGoalieChange(GoalieChange* change, bool visiting);
+    void deleteGoalieChange(GoalieChange* change, bool visiting);
+    void addTimeOut(TimeOut* timeOut, bool visiting);
+    void deleteTimeOut(TimeOut* timeOut, bool visiting);
+    void addSignature(Signature* signature);
+    void addUnlock(int licence);
+    void addLock();
+    void addGameEnd(float time);
+
+    // --- calendar row
+    void updatePeriodScore(int period, int home, int visiting);
+    static void bindPeriodScores(QMap<QString, QVariant>& values, const QString& prefix, QVector<int> goals);
+    void endGame(Game* game, int spectators, float endTime);
+    void uploadSheetPdf(Game* game, QIODevice* pdf);
+
+    // --- reading the game
+    void loadTeamMembers(QVector<TeamMember*>& home, QVector<TeamMember*>& visiting);
+    void loadGameOfficials(QVector<Official*>& officials);
+    void loadReferees(QVector<Referee*>& referees);
+    Person* personFromQuery(QSqlQuery& query);
+    QString loadGoals(Team* home, Team* visiting);
+    QString loadPenalties(Team* home, Team* visiting);
+    QString loadGoalieChanges(Team* home, Team* visiting);
+    QString loadTimeOuts(Team* home, Team* visiting, Settings* settings);
+    QString loadSignatures(Game* game);
+    static Player* playerFromVariant(const QVariant& licence, Team* team);
+    static TeamMember* teamMemberFromVariant(const QVariant& licence, Team* team);
+    static float secondsFromVariant(const QVariant& time);
+    static int licenseFromVariant(const QVariant& licence);
+
+    bool isGameStarted();
+    bool loadGameEnd(Game* game);
+    int clubOfLicense(int licence);
+    bool isKnownLicense(const int& licence);
+    int loadSpectators();
+    void loadPersonInfo(Person* person);
+    void loadPlayerInfo(Player* player, int club);
+    QMap<QString, QString> loadHeaderInfo();
+
+    // --- persons, team lists and the start (local; the start is queued)
+    void addMembership(Person* person, const int& club, const QString& function);
+    void addPersonRow(const int& license, const int& type, const QString& lastName, const QString& firstName);
+    void updatePersonRow(const int& license, const int& type, const QString& lastName, const QString& firstName);
+    void updateTeamMembers(Team* team, bool visiting, bool localOnly);
+    // 22 player places and 8 official places joined with ","; a null value
+    // for a team without anybody.
+    static QVariant memberList(const Team* team);
+    void addPlayer(Player* player, Team* team, bool visiting);
+    void editPlayer(Player* player, Team* team, bool visiting);
+    void deletePlayer(int license, Team* team, bool visiting);
+    void addTeamOfficial(TeamMember* official, Team* team, bool visiting);
+    void editTeamOfficial(TeamMember* official, Team* team, bool visiting);
+    void deleteTeamOfficial(int license, Team* team, bool visiting);
+    void deletePerson(const int& license, const int& type);
+    void updateGameOfficials(Game* game, bool localOnly);
+    void addGameOfficial(Game* game, Person* official, const int& club);
+    void editGameOfficial(Game* game, Person* official);
+    template <typename T>
+    static void bindPair(QMap<QString, QVariant>& values, const QMap<int, T*>& group, const QString& keyA,
+                         const QString& keyB)
+    {
+        values[keyA] = group.isEmpty() ? QVariant(QVariant::Int) : QVariant(group.firstKey());
+        values[keyB] = group.size() == 2 ? QVariant(group.lastKey()) : QVariant(QVariant::Int);
+    }
+    void updateReferees(Game* game, bool localOnly);
+    void addReferee(Game* game, Person* referee, const int& club);
+    void editReferee(Game* game, Person* referee);
+    void startGame(Game* game);
+
+    // --- settings of the game (local only)
+    int loadLeagueId();
+    int loadTeamId(bool visiting);
+    void loadGameSettings(QString& homeTeam, QString& visitingTeam, int& homeClub, int& visitingClub, QString& venue,
+                          QDateTime& dateTime);
+    void renameTeam(const QString& name, int clubNumber, bool visiting);
+    void createGame(const GameSettingsValues* window);
+    void updateGameSettings(const GameSettingsValues* window);
+    // The sheet rows' `Comp`: the category cut to the column's five characters.
+    static QString compOf(const QString& category);
+
+    RemoteDatabase* remote = nullptr;
+    GameDatabase* database = nullptr;
+    SettingsHandler* settings = nullptr;
+    bool sync = false;
+    QString season;
+    int gameNr = 0;
+    int sport = 0;
+    QString comp;
+    Waiting* waiting = nullptr;
+    Game* game = nullptr;
+
+    GameHandler(const GameHandler&) = delete;
+    GameHandler& operator=(const GameHandler&) = delete;
+
+private:
+    // The values that name the game on every sheet row.
+    QMap<QString, QVariant> sheetValues() const;
+    QMap<QString, QVariant> calendarValues() const;
+    // Runs locally, and for localOnly false also queues it unchanged.
+    void writeCalendar(const QString& sql, const QMap<QString, QVariant>& values, bool localOnly);
+    // A SELECT run for its rows; false when it fails.
+    bool select(Query& query, const QString& sql, const QMap<QString, QVariant>& values);
+};
+
+#endif // GAMEHANDLER_H
