@@ -473,6 +473,51 @@ private slots:
         QCOMPARE(fixture->queued().size(), 0);
     }
 
+    // An insert that the file swallows without a row gives no id: the
+    // record keeps id 0 and the federation is sent nothing that a later edit
+    // could never match. (The handler's connection has inserted nothing yet,
+    // so the driver has no earlier id to report.)
+    void insertWithoutRowIdIsNotQueued_data()
+    {
+        QTest::addColumn<Action>("action");
+        QTest::newRow("goal") << Action([](GameHandler* h, Game* g) {
+            Goal* scored = goal(g, true);
+            try {
+                h->addGoal(scored, false);
+            } catch (...) {
+                QCOMPARE(scored->sheetId, qint64(0));
+                throw;
+            }
+        });
+        QTest::newRow("penalty") << Action([](GameHandler* h, Game* g) {
+            Penalty* p = penalty(g, false);
+            try {
+                h->addPenalty(p, true);
+            } catch (...) {
+                QCOMPARE(p->sheetId, qint64(0));
+                throw;
+            }
+        });
+        QTest::newRow("lock") << Action([](GameHandler* h, Game*) { h->addLock(); });
+    }
+
+    void insertWithoutRowIdIsNotQueued()
+    {
+        QFETCH(Action, action);
+        fixture = std::make_unique<GameFixture>(57, true);
+        game = buildGame(fixture->handler);
+        QVERIFY(fixture->exec(QStringLiteral(
+            "CREATE TRIGGER swallow BEFORE INSERT ON v4_Tavlon BEGIN SELECT RAISE(IGNORE); END")));
+        try {
+            action(fixture->handler, game);
+            QFAIL("no error");
+        } catch (const DatabaseException& e) {
+            QCOMPARE(e.code, 0);
+        }
+        QCOMPARE(fixture->queued().size(), 0);
+        QCOMPARE(fixture->rows(QStringLiteral("SELECT * FROM v4_Tavlon")).size(), 0);
+    }
+
     // A signature whose row can't be written leaves the slot as it was.
     void failedSignatureKeepsTheSlot()
     {
