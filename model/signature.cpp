@@ -32,7 +32,8 @@ void Signature::setPerson(Person* person)
 {
     if (!person)
         throw SignatureException(QStringLiteral("The person of the signature doesn't exist!"), 0);
-    this->person = person;
+    signer = std::make_unique<Person>(person->type, person->licenseNumber, person->lastName, person->firstName);
+    this->person = signer.get();
 }
 
 QString Signature::getCode() const

@@ -1,12 +1,14 @@
 #ifndef SIGNATURE_H
 #define SIGNATURE_H
 
+#include "person.h"
+
 #include <QString>
 #include <QTime>
+#include <memory>
 
-class Person;
-
-// One signature of the sheet; the signer is not owned.
+// One signature of the sheet. It keeps its own record of the signer, so it
+// stays whole when the signer later leaves the sheet or a list is refreshed.
 class Signature
 {
 public:
@@ -24,6 +26,8 @@ public:
     Signature(int type, Person* person);
     // Read back from the game file by its sheet code.
     Signature(const QString& code, const QTime& time, Person* person);
+    Signature(const Signature&) = delete;
+    Signature& operator=(const Signature&) = delete;
 
     void setPerson(Person* person);
     QString getCode() const;
@@ -32,6 +36,9 @@ public:
     int type = 0;
     QTime time;
     Person* person = nullptr;
+
+private:
+    std::unique_ptr<Person> signer;
 };
 
 #endif // SIGNATURE_H

@@ -322,8 +322,11 @@ private slots:
         QCOMPARE(s.time, QTime(21, 45, 7));
         QCOMPARE(s.type, 3);
         QCOMPARE(s.sheetId, qint64(0));
-        QCOMPARE(s.person, static_cast<Person*>(&referee));
         QCOMPARE(s.getCode(), QString("REFA"));
+        // The signature keeps its own record of the signer.
+        QVERIFY(*s.person == referee);
+        QCOMPARE(s.person->type, 17);
+        QCOMPARE(s.person->getShortName(), QString("Whistle W."));
 
         const SignatureException e = expectThrow<SignatureException>([] { Signature(0, nullptr); });
         QCOMPARE(e.message, QString("The person of the signature doesn't exist!"));

@@ -265,6 +265,19 @@ private slots:
         QVERIFY(game->getSignature(Signature::SecondReferee)->sheetId > 0);
     }
 
+    // A signature stays whole when its signer leaves the sheet afterwards.
+    void signatureOutlivesItsSigner()
+    {
+        game->addReferee(new Referee(17, 500, QStringLiteral("Pfeife"), QStringLiteral("Paul")));
+        game->addSignature(new Signature(Signature::FirstReferee, game->getPerson(500)), false);
+        game->addSignature(new Signature(Signature::CoachA, game->teamA->coach), false);
+        game->removeReferee(500);
+        TeamMember* coach = game->teamA->coach;
+        game->teamA->deleteOfficial(coach);
+        QCOMPARE(game->getSignature(Signature::FirstReferee)->person->getShortName(), QStringLiteral("Pfeife P."));
+        QCOMPARE(game->getSignature(Signature::CoachA)->person->licenseNumber, 20);
+    }
+
     void endLetters_data()
     {
         QTest::addColumn<QString>("stored");

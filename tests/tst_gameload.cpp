@@ -210,7 +210,7 @@ private slots:
         QCOMPARE(game->teamB->penalties.at(0)->type, 1);
         QCOMPARE(game->teamA->goalieChanges.at(0)->goalieIn, game->teamA->getPlayer(12));
         QCOMPARE(game->teamB->timeOuts.at(0)->sheetId, qint64(4));
-        QCOMPARE(game->getSignature(Signature::CoachA)->person, game->teamA->coach);
+        QCOMPARE(game->getSignature(Signature::CoachA)->person->licenseNumber, game->teamA->coach->licenseNumber);
         QCOMPARE(game->signatures.size(), 1);
         QVERIFY(!h->isGameStarted());
         QVERIFY(!h->loadGameEnd(game));
