@@ -202,8 +202,10 @@ QString GameDatabase::download(RemoteDatabase* remote, SettingsHandler* settings
                {QStringLiteral(":season"), season},
                {QStringLiteral(":datum"), time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.000"))},
                {QStringLiteral(":datumT"), time.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss.000"))}});
+        // The number of columns is known only once the insert is made.
         int columns = 0;
-        copyRows(source, local, insertFromSelect(calendarSelect, columns), columns);
+        const QString calendarInsert = insertFromSelect(calendarSelect, columns);
+        copyRows(source, local, calendarInsert, columns);
         show(30);
 
         local.prepare(QStringLiteral("SELECT home, visit, venue, sport FROM v2_cal WHERE nr=:gameNr AND season=:season"));
@@ -230,7 +232,8 @@ QString GameDatabase::download(RemoteDatabase* remote, SettingsHandler* settings
             "SELECT id, team_id, league_id, name FROM v2_leagues_teams WHERE id=:homeTeam OR id=:visitingTeam");
         fetch(source, teamSelect,
               {{QStringLiteral(":homeTeam"), homeTeam}, {QStringLiteral(":visitingTeam"), visitingTeam}});
-        copyRows(source, local, insertFromSelect(teamSelect, columns), columns);
+        const QString teamInsert = insertFromSelect(teamSelect, columns);
+        copyRows(source, local, teamInsert, columns);
         show(50);
 
         show(55);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlError>
+#include <QSqlField>
 #include <QStringList>
 
 LocalDatabase::LocalDatabase(const QString& driver, const QString& name, const QString& fileName)
@@ -68,10 +69,21 @@ QVector<QSqlRecord> LocalDatabase::writeRows(QSqlQuery& source, Query& target, c
     const bool own = db.transaction();
     try {
         target.prepare(statement);
+        // The MySQL driver hands an empty text back as a null one, which
+        // SQLite would store as NULL; in a column that can't be NULL it is
+        // the empty text.
+        const QSqlRecord fields = source.record();
+        QVector<bool> emptyText(columns, false);
+        for (int i = 0; i < columns && i < fields.count(); ++i)
+            emptyText[i] = fields.field(i).requiredStatus() == QSqlField::Required;
+        const QString empty = QLatin1String("");
         bool more = fromCurrent ? source.isValid() : source.next();
         while (more) {
-            for (int i = 0; i < columns; ++i)
-                target.bindValue(QStringLiteral(":var") + QString::number(i), source.value(i), QSql::In);
+            for (int i = 0; i < columns; ++i) {
+                const QVariant value = source.value(i);
+                const bool blank = emptyText.at(i) && value.isNull() && value.type() == QVariant::String;
+                target.bindValue(QStringLiteral(":var") + QString::number(i), blank ? QVariant(empty) : value, QSql::In);
+            }
             if (!target.exec())
                 refused.append(source.record());
             more = source.next();
