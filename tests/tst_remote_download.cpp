@@ -252,14 +252,14 @@ private slots:
     {
         QVERIFY(FederationServer::sharedRootExec(QStringLiteral(
             "INSERT INTO v4_Tavlon (SheetId,Sport,Season,GameNumber,Comp,Team,Tab,CodeId,Time,TavlonId) VALUES "
-            "(40,1,2425,1234,'NLA',1,4,'TOUT','00:40:00',NULL), (41,1,2425,1234,'NLA',2,1,'PP1','00:41:00',40)")));
+            "(800040,1,2425,1234,'NLA',1,4,'TOUT','00:40:00',NULL), (800041,1,2425,1234,'NLA',2,1,'PP1','00:41:00',800040)")));
         DownloadFixture f(game);
         const QString problems = f.download();
-        QVERIFY2(problems.contains(QStringLiteral("The sheet row 40 (tab 4, code TOUT")), qPrintable(problems));
+        QVERIFY2(problems.contains(QStringLiteral("The sheet row 800040 (tab 4, code TOUT")), qPrintable(problems));
         QCOMPARE(problems.count(QStringLiteral("\n  -")), 1);
-        QCOMPARE(f.local("SELECT Tab, CodeId FROM v4_Tavlon WHERE SheetId=40"), (QVector<QStringList>{{"1", "PP1"}}));
-        QCOMPARE(f.federation("SELECT SheetId, IFNULL(TavlonId, '-') FROM v4_Tavlon WHERE SheetId IN (40, 41)"),
-                 (QVector<QStringList>{{"40", "-"}, {"41", "40"}}));
+        QCOMPARE(f.local("SELECT Tab, CodeId FROM v4_Tavlon WHERE SheetId=800040"), (QVector<QStringList>{{"1", "PP1"}}));
+        QCOMPARE(f.federation("SELECT SheetId, IFNULL(TavlonId, '-') FROM v4_Tavlon WHERE SheetId IN (800040, 800041)"),
+                 (QVector<QStringList>{{"800040", "-"}, {"800041", "800040"}}));
     }
 
     // Changes of copied rows reach the federation's rows, whether a game
