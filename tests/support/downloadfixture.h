@@ -34,14 +34,17 @@ public:
     // The date and time of game 1234 and of the games the tests add.
     static QDateTime gameTime() { return QDateTime(QDate(2024, 10, 5), QTime(19, 30)); }
 
-    explicit DownloadFixture(int gameNr, const QDateTime& codeTime = gameTime(), bool removeGames = true)
+    // Fresh: no games before, and the settings file refreshed from the
+    // federation; otherwise the files of an earlier run as they are.
+    explicit DownloadFixture(int gameNr, const QDateTime& codeTime = gameTime(), bool fresh = true)
     {
-        if (removeGames)
+        if (fresh)
             QDir(QStringLiteral("games")).removeRecursively();
         settingsFile = new SettingsDatabase();
         settingsHandler = new SettingsHandler(settingsFile);
         remote = FederationServer::connect();
-        settingsFile->synchronize(remote);
+        if (fresh)
+            settingsFile->synchronize(remote);
         accessCode = accessCodeFromTime(gameNr, codeTime);
         file = new GameDatabase(gameNr, accessCode);
         progress = new ProgressWidget();
