@@ -3,7 +3,14 @@
 
 #include "localdatabase.h"
 
+#include <QMap>
 #include <QString>
+#include <QStringList>
+
+class ProgressWidget;
+class Query;
+class RemoteDatabase;
+class SettingsHandler;
 
 // The SQLite file of one game: games/<season>/<number>.sqlite, with "L" after
 // the number for a game kept without the federation (empty access code).
@@ -24,6 +31,27 @@ public:
     // not be kept without synchronisation).
     void checkDownloaded();
 
+    // Copies the game from the federation into this new file: calendar row,
+    // teams, venue, licences, sheet rows and the persons of the game. Nothing
+    // for an empty access code. The problem lines of sheet rows that could
+    // not be copied come back (empty when none). After a failure the caller
+    // discards the file (removeFile).
+    QString download(RemoteDatabase* remote, SettingsHandler* settings, ProgressWidget* progress);
+    // The persons that the copied calendar row names, then their names.
+    void loadTeams(RemoteDatabase* remote, SettingsHandler* settings);
+    // Team 0 for none; a licence below 1 adds nobody.
+    void insertPeople(int license, int type, int team);
+    void insertTeamMembers(const QStringList& entries, const QMap<QString, int>& prefixes, int team);
+    void loadNames(RemoteDatabase* remote);
+    // The federation's licences that a game may need, with one placeholder
+    // :var<i> per venue club.
+    static QString licenceSelect(int venueClubs);
+    // Writes the eight columns of that select into the licence table.
+    static QString licenceInsert();
+
+    // Closes the file and deletes it; false when it could not be deleted.
+    bool removeFile();
+
     int getGameNr() const { return gameNr; }
     QString getAccessCode() const { return accessCode; }
 
@@ -32,6 +60,7 @@ public:
 
 private:
     void unregister();
+    QString copySheetRows(Query& source, Query& target);
 
     int gameNr = 0;
     QString accessCode;

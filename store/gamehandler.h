@@ -3,7 +3,10 @@
 
 #include "handler.h"
 
+#include <QByteArray>
+#include <QDate>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QTime>
 #include <QVariant>
@@ -17,6 +20,7 @@ class GoalieChange;
 class Official;
 class Penalty;
 class Person;
+class ProgressWidget;
 class Player;
 class QDateTime;
 class QIODevice;
@@ -154,6 +158,27 @@ public:
     // The sheet rows' `Comp`: the category cut to the column's five characters.
     static QString compOf(const QString& category);
 
+    // --- licences and person lists refreshed from the federation (local only)
+    // Rebuilds the file's licence table; DatabaseException 44 or
+    // LoadException 45 with the table unchanged.
+    void refreshLicenses(Game* game, ProgressWidget* progress);
+    void loadMembershipNames(const QVector<int>& licences, QMap<int, QString>& lastNames,
+                             QMap<int, QString>& firstNames, QMap<int, QByteArray>& photos);
+    void loadMembershipDetails(const QVector<int>& licences, QMap<int, QDate>& datesOfBirth,
+                               QMap<int, bool>& sexes);
+    static QString valueForLicense(QMap<int, QString>& map, const int& licence);
+    void updateTeamNames(Team* team);
+    void updateAllTeamNames(Game* game);
+    // Each replaces one list with the federation's; GameException when a
+    // recorded event or signature names a person of that list (the list
+    // stays as it is).
+    void refreshPlayers(Game* game, ProgressWidget* progress, bool visiting);
+    void refreshTeamOfficials(Game* game, ProgressWidget* progress, bool visiting);
+    void refreshReferees(Game* game, ProgressWidget* progress);
+    void refreshGameOfficials(Game* game, ProgressWidget* progress);
+    // The persons that goals, penalties, goalie changes and signatures name.
+    static QSet<const Person*> recordedPersons(const Game* game);
+
     RemoteDatabase* remote = nullptr;
     GameDatabase* database = nullptr;
     SettingsHandler* settings = nullptr;
@@ -174,6 +199,12 @@ private:
     QMap<QString, QVariant> calendarValues() const;
     // Runs locally, and for localOnly false also queues it unchanged.
     void writeCalendar(const QString& sql, const QMap<QString, QVariant>& values, bool localOnly);
+    // The calendar row's columns at the federation; 44 / 45 with the
+    // messages given.
+    QVector<QVariant> fetchCalendar(const QString& sql, int columns, const QString& failed, const QString& missing);
+    // Referees or game officials from their slot columns.
+    void refreshSlots(Game* game, ProgressWidget* progress, bool referees);
+    void refreshMembers(Game* game, ProgressWidget* progress, bool visiting, bool players);
     // A SELECT run for its rows; false when it fails.
     bool select(Query& query, const QString& sql, const QMap<QString, QVariant>& values);
 };

@@ -1,9 +1,12 @@
 #include "localdatabase.h"
 
+#include "databaseexception.h"
 #include "query.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSqlError>
+#include <QSqlField>
 #include <QStringList>
 
 LocalDatabase::LocalDatabase(const QString& driver, const QString& name, const QString& fileName)
@@ -54,14 +57,50 @@ QString LocalDatabase::insertFromSelect(const QString& select, int& columns)
 
 void LocalDatabase::copyRows(QSqlQuery& source, Query& target, const QString& statement, int columns)
 {
-    target.prepare(statement);
-    while (source.next()) {
-        for (int i = 0; i < columns; ++i)
-            target.bindValue(QStringLiteral(":var") + QString::number(i), source.value(i), QSql::In);
-        target.exec();
+    writeRows(source, target, statement, columns, false);
+}
+
+QVector<QSqlRecord> LocalDatabase::writeRows(QSqlQuery& source, Query& target, const QString& statement, int columns,
+                                             bool fromCurrent)
+{
+    QVector<QSqlRecord> refused;
+    QSqlDatabase db = target.getDatabase()->connection();
+    // Fails while the caller holds a transaction: then the caller commits.
+    const bool own = db.transaction();
+    try {
+        target.prepare(statement);
+        // The MySQL driver hands an empty text back as a null one, which
+        // SQLite would store as NULL; in a column that can't be NULL it is
+        // the empty text.
+        const QSqlRecord fields = source.record();
+        QVector<bool> emptyText(columns, false);
+        for (int i = 0; i < columns && i < fields.count(); ++i)
+            emptyText[i] = fields.field(i).requiredStatus() == QSqlField::Required;
+        const QString empty = QLatin1String("");
+        bool more = fromCurrent ? source.isValid() : source.next();
+        while (more) {
+            for (int i = 0; i < columns; ++i) {
+                const QVariant value = source.value(i);
+                const bool blank = emptyText.at(i) && value.isNull() && value.type() == QVariant::String;
+                target.bindValue(QStringLiteral(":var") + QString::number(i), blank ? QVariant(empty) : value, QSql::In);
+            }
+            if (!target.exec())
+                refused.append(source.record());
+            more = source.next();
+        }
+        if (own && !db.commit()) {
+            const QString error = db.lastError().text();
+            db.rollback();
+            throw DatabaseException(QStringLiteral("The copied rows couldn't be written! Error:\n") + error, 0);
+        }
+    } catch (...) {
+        if (own)
+            db.rollback();
+        throw;
     }
     target.clear();
     source.clear();
+    return refused;
 }
 
 void LocalDatabase::importTable(Query& source, QMap<QString, QVariant>& values, Query& target,

@@ -4,7 +4,9 @@
 #include "database.h"
 
 #include <QMap>
+#include <QSqlRecord>
 #include <QVariant>
+#include <QVector>
 
 class Query;
 class QSqlQuery;
@@ -30,8 +32,13 @@ public:
                             const QString& statement, int columns);
 
     // Writes every row of an executed source query through the statement; a
-    // row that the file refuses is skipped.
+    // row that the file refuses is skipped. All rows go in one transaction
+    // (unless the caller has one open), so a large copy costs one disk sync.
     static void copyRows(QSqlQuery& source, Query& target, const QString& statement, int columns);
+    // The same, beginning with the row the source stands on when fromCurrent
+    // is set; hands back the rows that the file refused.
+    static QVector<QSqlRecord> writeRows(QSqlQuery& source, Query& target, const QString& statement, int columns,
+                                         bool fromCurrent);
     // The INSERT that matches a SELECT of plain column names.
     static QString insertFromSelect(const QString& select, int& columns);
 

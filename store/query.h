@@ -26,6 +26,7 @@ public:
     QString errorText() const;
     // DatabaseException code 66 when the connection is closed.
     void checkConnection() const;
+    Database* getDatabase() const { return database; }
 
 private:
     Database* database;

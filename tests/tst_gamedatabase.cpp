@@ -206,6 +206,62 @@ private slots:
         QVERIFY_EXCEPTION_THROWN(game->checkStoredGame(), DatabaseException);
         dropFile(game);
     }
+
+    void teamMembers_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QStringList>("people");
+        QTest::newRow("empty list") << "" << QStringList{};
+        QTest::newRow("trailing comma") << "C09000001C," << QStringList{"1 2 9 C"};
+        QTest::newRow("official and player") << "D000003,A01000002S" << QStringList{"2 0 1 S", "3 3 - -"};
+        QTest::newRow("lower-case letter, no prefix") << "c09000001C,Z0000000S,Z00000" << QStringList{};
+        QTest::newRow("official of licence 0, player of licence 0") << "D000000,C10000000S" << QStringList{"0 2 10 S"};
+        QTest::newRow("9 and 8 characters") << "C09000012,B0712345" << QStringList{"12345 1 7 -", "12 2 9 -"};
+        QTest::newRow("twice with one letter, once with another")
+            << "C09000001C,C09000001C,D000001" << QStringList{"1 2 9 C", "1 3 - -"};
+    }
+
+    // A member list of a downloaded calendar row becomes persons by the
+    // letter and length of each entry.
+    void teamMembers()
+    {
+        QFETCH(QString, list);
+        QFETCH(QStringList, people);
+        auto* file = new GameDatabase(12, QStringLiteral("X"));
+        file->open();
+        const QMap<QString, int> prefixes{{"A", 0}, {"B", 1}, {"C", 2}, {"D", 3}};
+        file->insertTeamMembers(list.split(','), prefixes, 1);
+        QStringList stored;
+        Query query(file);
+        QVERIFY(query.execText("SELECT license, type, IFNULL(nr, '-'), IFNULL(rank, '-'), team FROM people ORDER BY "
+                               "type, license"));
+        while (query.next()) {
+            QCOMPARE(query.value(4).toInt(), 1);
+            stored << QStringList{query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                                  query.value(3).toString()}
+                          .join(' ');
+        }
+        query.clear();
+        std::sort(stored.begin(), stored.end());
+        std::sort(people.begin(), people.end());
+        QCOMPARE(stored, people);
+        file->close();
+        dropFile(file);
+    }
+
+    // Officials and referees of the calendar row: once per licence and type,
+    // none for an empty column.
+    void gamePersons()
+    {
+        auto* file = new GameDatabase(13, QStringLiteral("X"));
+        file->open();
+        for (const auto& person : QVector<QPair<int, int>>{{900001, 17}, {900001, 17}, {900001, 15}, {0, 16}, {-1, 12}})
+            file->insertPeople(person.first, person.second, 0);
+        QCOMPARE(count(file, "SELECT COUNT(*) FROM people WHERE license=900001 AND team IS NULL"), 2);
+        QCOMPARE(count(file, "SELECT COUNT(*) FROM people"), 2);
+        file->close();
+        dropFile(file);
+    }
 };
 
 QTEST_MAIN(GameDatabaseTest)

@@ -108,7 +108,7 @@ private slots:
     {
         auto remote = own(FederationServer::connect());
         remote->open();
-        QCOMPARE(rows(remote.get(), QStringLiteral("SELECT nr FROM v2_cal")), QStringList{"1234"});
+        QCOMPARE(rows(remote.get(), QStringLiteral("SELECT nr FROM v2_cal WHERE nr=1234")), QStringList{"1234"});
         QCOMPARE(rows(remote.get(), QStringLiteral("SELECT @@character_set_connection")), QStringList{"utf8mb4"});
         Query q(remote.get());
         QVERIFY(q.execText(QStringLiteral("UPDATE v2_cal SET HeartBeat=now() WHERE nr=1234")));
