@@ -1507,8 +1507,7 @@ QSet<const Person*> GameHandler::recordedPersons(const Game* game)
         for (const GoalieChange* change : team->goalieChanges)
             recorded << change->goalieIn << change->goalieOut;
     }
-    for (const Signature* signature : game->signatures)
-        recorded << signature->person;
+    // Signatures keep their own record of the signer and need no guard.
     recorded.remove(nullptr);
     return recorded;
 }

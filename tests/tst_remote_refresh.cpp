@@ -212,25 +212,32 @@ private slots:
         QTest::newRow("signature of the official scorer") << 3 << int(GameOfficials);
     }
 
-    // A list whose persons recorded rows point at stays as it is.
+    // A list whose persons recorded rows point at stays as it is; a signature
+    // keeps its signer's record, so it holds no list back.
     void refusedWhileRecorded()
     {
         QFETCH(int, record);
         QFETCH(int, list);
         Game* g = f->game;
+        Signature* signature = nullptr;
         switch (record) {
         case 0:
             g->teamA->addGoal(new Goal(QStringLiteral("EQ"), 100, g->teamA->getPlayer(1), nullptr, nullptr));
             break;
         case 1:
-            g->addSignature(new Signature(Signature::CoachB, g->teamB->coach), false);
+            signature = new Signature(Signature::CoachB, g->teamB->coach);
             break;
         case 2:
-            g->addSignature(new Signature(Signature::FirstReferee, g->getPerson(900001)), false);
+            signature = new Signature(Signature::FirstReferee, g->getPerson(900001));
             break;
         default:
-            g->addSignature(new Signature(Signature::OfficialScorer, g->officialScorer), false);
+            signature = new Signature(Signature::OfficialScorer, g->officialScorer);
             break;
+        }
+        QString signer;
+        if (signature) {
+            signer = signature->person->getShortName();
+            g->addSignature(signature, false);
         }
         const QList<int> before = listed(g, list);
         const auto rows = f->local("SELECT * FROM people ORDER BY license, type");
@@ -240,14 +247,17 @@ private slots:
         } catch (const GameException&) {
             refused = true;
         }
+        if (signature) {
+            QVERIFY(!refused);
+            QCOMPARE(g->getSignature(signature->type)->person->getShortName(), signer);
+            return;
+        }
         QVERIFY(refused);
         QCOMPARE(listed(g, list), before);
         QCOMPARE(f->local("SELECT * FROM people ORDER BY license, type"), rows);
         // The other side's list is free.
-        if (record == 0) {
-            f->handler->refreshPlayers(g, f->progress, true);
-            QCOMPARE(g->teamB->players.size(), 4);
-        }
+        f->handler->refreshPlayers(g, f->progress, true);
+        QCOMPARE(g->teamB->players.size(), 4);
     }
 
     void noCalendarRow_data()
