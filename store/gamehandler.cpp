@@ -1331,12 +1331,12 @@ bool namesAny(const QSet<const Person*>& recorded, const QMap<int, T*>& list)
 
 void refuseWhileRecorded(bool recorded, const QString& list)
 {
-    // Clearing the list would delete persons that recorded events and
-    // signatures still point at.
+    // Clearing the list would delete persons that recorded events still
+    // point at.
     if (recorded)
         throw GameException(QStringLiteral("The ") + list
-                                + QStringLiteral(" can't be refreshed while goals, penalties, goalie changes or "
-                                                 "signatures name its persons!"),
+                                + QStringLiteral(" can't be refreshed while goals, penalties or goalie changes "
+                                                 "name its persons!"),
                             0);
 }
 }
