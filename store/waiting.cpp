@@ -11,7 +11,6 @@
 #include "waitingquery.h"
 
 #include <QSqlError>
-#include <QStringList>
 
 namespace {
 const QString pdfKey = QStringLiteral(":tavlonPdf");
@@ -347,15 +346,26 @@ QMap<QChar, QChar> Waiting::accentMap()
     return {};
 }
 
+// Called for every statement text and value on the caller's thread, so it
+// writes the digits itself instead of building a number text per character.
 QString Waiting::encodeText(const QMap<QChar, QChar>& accents, const QString& text)
 {
-    QStringList numbers;
-    numbers.reserve(text.size());
-    for (QChar c : text) {
-        const QChar plain = accents.value(c, c);
-        numbers.append(QString::number(plain.unicode() ^ scramble));
+    QString out;
+    out.reserve(text.size() * 6);
+    char digits[8];
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = accents.isEmpty() ? text.at(i) : accents.value(text.at(i), text.at(i));
+        unsigned n = c.unicode() ^ scramble;
+        int length = 0;
+        do {
+            digits[sizeof(digits) - 1 - length++] = char('0' + n % 10);
+            n /= 10;
+        } while (n);
+        if (i > 0)
+            out.append(QLatin1Char('$'));
+        out.append(QLatin1String(digits + sizeof(digits) - length, length));
     }
-    return numbers.join(QLatin1Char('$'));
+    return out;
 }
 
 QString Waiting::decodeText(const QString& text)
@@ -363,9 +373,16 @@ QString Waiting::decodeText(const QString& text)
     if (text.isEmpty())
         return QStringLiteral("");
     QString out;
-    const QStringList numbers = text.split(QLatin1Char('$'));
-    out.reserve(numbers.size());
-    for (const QString& n : numbers)
-        out.append(QChar(static_cast<ushort>(n.toUInt() ^ scramble)));
+    out.reserve(text.size() / 4 + 1);
+    unsigned n = 0;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('$')) {
+            out.append(QChar(static_cast<ushort>(n ^ scramble)));
+            n = 0;
+        } else {
+            n = n * 10 + unsigned(c.unicode() - '0');
+        }
+    }
+    out.append(QChar(static_cast<ushort>(n ^ scramble)));
     return out;
 }
