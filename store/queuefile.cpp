@@ -71,28 +71,31 @@ bool QueueFile::markInFlight(const QList<qint64>& ids)
     }
 }
 
-void QueueFile::removeStatement(qint64 id)
+void QueueFile::removeStatements(const QList<qint64>& ids)
 {
     open();
+    const QString label = QStringLiteral("Couldn't remove a replayed statement! Error:\n");
     if (!db.transaction())
-        throw DatabaseException(QStringLiteral("Couldn't remove a replayed statement! Error:\n") + db.lastError().text(), 0);
+        throw DatabaseException(label + db.lastError().text(), 0);
     const QStringList statements{QStringLiteral("DELETE FROM waiting_query WHERE `id`=:id"),
                                  QStringLiteral("DELETE FROM waiting_values WHERE `qid`=:id"),
                                  QStringLiteral("DELETE FROM `waiting_inflight` WHERE `qid`=:id")};
     for (const QString& sql : statements) {
         Query remove(this);
         remove.prepare(sql);
-        remove.bindValue(QStringLiteral(":id"), id);
-        if (!remove.exec()) {
-            const QString error = remove.errorText();
-            db.rollback();
-            throw DatabaseException(QStringLiteral("Couldn't remove a replayed statement! Error:\n") + error, 0);
+        for (qint64 id : ids) {
+            remove.bindValue(QStringLiteral(":id"), id);
+            if (!remove.exec()) {
+                const QString error = remove.errorText();
+                db.rollback();
+                throw DatabaseException(label + error, 0);
+            }
         }
     }
     if (!db.commit()) {
         const QString error = db.lastError().text();
         db.rollback();
-        throw DatabaseException(QStringLiteral("Couldn't remove a replayed statement! Error:\n") + error, 0);
+        throw DatabaseException(label + error, 0);
     }
 }
 

@@ -18,7 +18,8 @@ public:
     // Durably notes, in one synced write, that the replay of these statements
     // may begin.
     bool markInFlight(const QList<qint64>& ids);
-    void removeStatement(qint64 id);
+    // Removes the rows of these statements in one transaction.
+    void removeStatements(const QList<qint64>& ids);
     // Empties the queue tables; row ids start again at 1.
     void clearStatements();
 

@@ -142,6 +142,7 @@ void Waiting::run()
                 done = true;
                 break;
             }
+            removeReplayed();
             pause(retryMs);
         }
         if (!done)
@@ -152,6 +153,7 @@ void Waiting::run()
     // Once the queue was found empty a new run may already wait for this one
     // to end while it holds queueMutex: do not take it again.
     if (!emptied) {
+        removeReplayed();
         QMutexLocker lock(&queueMutex);
         // Stopped from outside: the statement in hand goes back to the head,
         // its rows are still stored.
@@ -302,22 +304,39 @@ void Waiting::store(WaitingQuery* query)
     query->sheetId = id;
 }
 
+// The rows of replayed statements are removed a batch at a time, which halves
+// the cost of a backlog's replay. A statement replayed but not yet removed
+// when the program dies is replayed again after the restart: a sheet insert
+// is marked in flight and looked up first, and the updates and deletes set
+// values or match one row by its id, so doing them again changes nothing.
 void Waiting::remove(WaitingQuery*& query)
 {
+    replayed.append(query->sheetId);
     {
-        QMutexLocker lock(&databaseMutex);
-        try {
-            replayFile->removeStatement(query->sheetId);
-        } catch (const Exceptions&) {
-            // Logged where it was raised; the statement has reached the
-            // federation and leaves memory all the same.
-        }
-        marked.remove(query->sheetId);
-        suspect.remove(query->sheetId);
+        QMutexLocker lock(&queueMutex);
+        delete query;
+        query = nullptr;
     }
-    QMutexLocker lock(&queueMutex);
-    delete query;
-    query = nullptr;
+    if (replayed.size() >= removalBatch)
+        removeReplayed();
+}
+
+void Waiting::removeReplayed()
+{
+    if (replayed.isEmpty())
+        return;
+    QMutexLocker lock(&databaseMutex);
+    try {
+        replayFile->removeStatements(replayed);
+    } catch (const Exceptions&) {
+        // Logged where it was raised; the statements have reached the
+        // federation and left memory all the same.
+    }
+    for (qint64 id : qAsConst(replayed)) {
+        marked.remove(id);
+        suspect.remove(id);
+    }
+    replayed.clear();
 }
 
 void Waiting::clearQueue()
@@ -329,6 +348,7 @@ void Waiting::clearQueue()
     }
     marked.clear();
     suspect.clear();
+    replayed.clear();
     closeRemote();
 }
 

@@ -24,6 +24,7 @@ class Waiting : public Thread
 {
 public:
     static constexpr int retryMs = 1000;
+    static constexpr int removalBatch = 32;
 
     Waiting(RemoteDatabase* remote, SettingsHandler* settings, QObject* parent);
     ~Waiting() override;
@@ -54,6 +55,7 @@ private:
     bool markInFlight();
     void store(WaitingQuery* query);
     void remove(WaitingQuery*& query);
+    void removeReplayed();
     void clearQueue();
     void closeRemote();
 
@@ -79,6 +81,8 @@ private:
     QString preparedText;
     QSet<qint64> marked;
     QSet<qint64> suspect;
+    // Replayed statements whose rows are still in the settings file.
+    QList<qint64> replayed;
 };
 
 #endif // WAITING_H

@@ -188,15 +188,19 @@ private slots:
         const int game = 9102;
         clearGame(game);
         Program program;
+        program.waiting->addQuery(goal(game, 1001, 1), true);
+        program.waiting->addQuery(goal(game, 1002, 2), true);
         // The account may not write the league table.
         program.waiting->addQuery(new WaitingQuery(QStringLiteral("UPDATE v2_leagues SET info='x' WHERE id=:id"),
                                                    {{QStringLiteral(":id"), 1}}),
                                   true);
-        program.waiting->addQuery(goal(game, 1001, 1), true);
+        program.waiting->addQuery(goal(game, 1003, 3), true);
         QTest::qWait(2500);
         QVERIFY(program.waiting->isRunning());
         QCOMPARE(program.waiting->remaining(), 1);
-        QVERIFY(arrived(game).isEmpty());
+        QCOMPARE(arrived(game), expected(1, 2));
+        // The two that arrived have left the file; the refused one and the
+        // one behind it wait there.
         QCOMPARE(program.stored(), 2);
     }
 
@@ -219,6 +223,34 @@ private slots:
         QVERIFY(second.drained());
         QCOMPARE(arrived(game), expected(1, 3));
         QCOMPARE(second.stored(), 0);
+    }
+
+    // Closing the program in the middle of a backlog: what has arrived has
+    // left the file, what has not is still there, and the next run sends the
+    // rest once.
+    void closingInTheMiddleOfABacklog()
+    {
+        const int game = 9108;
+        clearGame(game);
+        constexpr int total = 600;
+        {
+            Program first;
+            OnlineState::setForcedOffline(true);
+            for (int i = 1; i <= total; ++i)
+                first.waiting->addQuery(goal(game, 1000 + i, i), false);
+            OnlineState::setForcedOffline(false);
+            first.waiting->launch();
+            QTRY_VERIFY(first.waiting->remaining() < total - 40);
+            delete first.waiting;
+            first.waiting = nullptr;
+            const int sent = arrived(game).size();
+            QVERIFY(sent > 0 && sent < total);
+            QCOMPARE(first.stored(), total - sent);
+        }
+        Program second;
+        second.resume();
+        QVERIFY(second.drained());
+        QCOMPARE(arrived(game), expected(1, total));
     }
 
     // Statements added just as the thread finds the queue empty and ends are
