@@ -340,8 +340,10 @@ QString Game::addTeamMembers(QVector<TeamMember*>& members, bool teamB)
         if (!member)
             continue;
         try {
-            if (member->type >= Person::Goalie && member->type <= Person::Forward)
-                addPlayer(static_cast<Player*>(member), teamB);
+            // By class, not by type: a bare team member that carries a player
+            // type is no player, and the team refuses it as an official.
+            if (Player* player = dynamic_cast<Player*>(member))
+                addPlayer(player, teamB);
             else
                 addTeamOfficial(member, teamB);
         } catch (const Exceptions& e) {

@@ -344,6 +344,17 @@ private slots:
         QCOMPARE(game->addReferees(referees), QStringLiteral("\n  -There is already a supervisor!"));
         QCOMPARE(game->supervisors.firstKey(), 800);
     }
+
+    // A licence text with a player letter makes a bare team member: it is no
+    // player, so the team refuses it and the adder frees it.
+    void bulkAdderTellsPlayersByClass()
+    {
+        QVector<TeamMember*> members{new TeamMember(QStringLiteral("B000013"), "Bare", "Member"),
+                                     newPlayer(1, 14, 14)};
+        QCOMPARE(game->addTeamMembers(members, false), QStringLiteral("\n  -This person isn't a team official!"));
+        QVERIFY(!game->isOnSheet(13));
+        QVERIFY(game->teamA->getPlayer(14));
+    }
 };
 
 QTEST_MAIN(GameTest)
