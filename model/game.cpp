@@ -47,6 +47,49 @@ void deleteAll(QVector<T*>& list)
     qDeleteAll(list);
     list.clear();
 }
+
+// Places each loaded person with add; one that add refuses or leaves unplaced
+// (a person of another type) is freed, as nobody else holds it.
+template <typename T, typename Add>
+QString placeAll(QVector<T*>& list, Add add, const QMap<int, T*>& placed)
+{
+    QString problems;
+    for (T* person : list) {
+        if (!person)
+            continue;
+        try {
+            add(person);
+            if (placed.value(person->licenseNumber, nullptr) != person)
+                delete person;
+        } catch (const Exceptions& e) {
+            problems += problemLine(e.message);
+            delete person;
+        }
+    }
+    list.clear();
+    return problems;
+}
+
+template <typename T>
+void deleteAt(QVector<T*>& list, int index)
+{
+    if (index < 0 || index >= list.size())
+        throw InvalidIDException(QStringLiteral("The given id isn't valid!"), 0);
+    delete list.takeAt(index);
+}
+
+// Deletes the first stored record equal to the given one; false when none is.
+template <typename T>
+bool deleteEqual(QVector<T*>& list, const T& record)
+{
+    for (int i = 0; i < list.size(); ++i) {
+        if (*list.at(i) == record) {
+            delete list.takeAt(i);
+            return true;
+        }
+    }
+    return false;
+}
 }
 
 Game::Game(GameHandler* handler, Settings* settings, Team* teamA, Team* teamB, int gameNumber)
@@ -358,41 +401,12 @@ QString Game::addTeamMembers(QVector<TeamMember*>& members, bool teamB)
 
 QString Game::addOfficials(QVector<Official*>& list)
 {
-    QString problems;
-    for (Official* official : list) {
-        if (!official)
-            continue;
-        try {
-            addOfficial(official);
-            // A person of another type is not placed: nobody else holds it.
-            if (officials.value(official->licenseNumber, nullptr) != official)
-                delete official;
-        } catch (const Exceptions& e) {
-            problems += problemLine(e.message);
-            delete official;
-        }
-    }
-    list.clear();
-    return problems;
+    return placeAll(list, [this](Official* official) { addOfficial(official); }, officials);
 }
 
 QString Game::addReferees(QVector<Referee*>& list)
 {
-    QString problems;
-    for (Referee* referee : list) {
-        if (!referee)
-            continue;
-        try {
-            addReferee(referee);
-            if (allReferees.value(referee->licenseNumber, nullptr) != referee)
-                delete referee;
-        } catch (const Exceptions& e) {
-            problems += problemLine(e.message);
-            delete referee;
-        }
-    }
-    list.clear();
-    return problems;
+    return placeAll(list, [this](Referee* referee) { addReferee(referee); }, allReferees);
 }
 
 // ---------------------------------------------------------------- completeness and signatures
@@ -515,46 +529,24 @@ Penalty* Game::getPenalty(int index, bool teamB) const
 
 void Game::removePenalty(int index, bool teamB)
 {
-    QVector<Penalty*>& list = side(teamB)->penalties;
-    if (index < 0 || index >= list.size())
-        throw InvalidIDException(QStringLiteral("The given id isn't valid!"), 0);
-    delete list.takeAt(index);
+    deleteAt(side(teamB)->penalties, index);
 }
 
 void Game::removePenalty(Penalty* penalty, bool teamB)
 {
-    if (!penalty)
-        return;
-    QVector<Penalty*>& list = side(teamB)->penalties;
-    for (int i = 0; i < list.size(); ++i) {
-        if (*list.at(i) == *penalty) {
-            delete list.takeAt(i);
-            return;
-        }
-    }
-    throw PenaltyException(QStringLiteral("The given penalty doens't exist!"), 0);
+    if (penalty && !deleteEqual(side(teamB)->penalties, *penalty))
+        throw PenaltyException(QStringLiteral("The given penalty doens't exist!"), 0);
 }
 
 void Game::removeGoal(int index, bool teamB)
 {
-    QVector<Goal*>& list = side(teamB)->goals;
-    if (index < 0 || index >= list.size())
-        throw InvalidIDException(QStringLiteral("The given id isn't valid!"), 0);
-    delete list.takeAt(index);
+    deleteAt(side(teamB)->goals, index);
 }
 
 void Game::removeGoal(Goal* goal, bool teamB)
 {
-    if (!goal)
-        return;
-    QVector<Goal*>& list = side(teamB)->goals;
-    for (int i = 0; i < list.size(); ++i) {
-        if (*list.at(i) == *goal) {
-            delete list.takeAt(i);
-            return;
-        }
-    }
-    throw GoalException(QStringLiteral("The given goal doens't exist!"), 0);
+    if (goal && !deleteEqual(side(teamB)->goals, *goal))
+        throw GoalException(QStringLiteral("The given goal doens't exist!"), 0);
 }
 
 // ---------------------------------------------------------------- loading

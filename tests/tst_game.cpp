@@ -3,6 +3,7 @@
 #include "gameexception.h"
 #include "gamefixture.h"
 #include "goal.h"
+#include "goalexception.h"
 #include "invalididexception.h"
 #include "logger.h"
 #include "official.h"
@@ -319,6 +320,44 @@ private slots:
         game->addGoal(goal, false);
         game->removeGoal(0, false);
         QVERIFY(game->teamA->goals.isEmpty());
+    }
+
+    // By record the first equal stored record goes, whatever object is given;
+    // a record that matches none is refused with the kind's own message.
+    void removalByRecord()
+    {
+        Player* scorer = game->teamA->getPlayer(10);
+        auto* goal = new Goal("EQ", 10, scorer, nullptr, nullptr);
+        game->addGoal(goal, false);
+        const Goal other("EQ", 11, scorer, nullptr, nullptr);
+        try {
+            game->removeGoal(const_cast<Goal*>(&other), false);
+            QFAIL("removed");
+        } catch (const GoalException& e) {
+            QCOMPARE(e.message, QStringLiteral("The given goal doens't exist!"));
+            QCOMPARE(e.code, 0);
+        }
+        QCOMPARE(game->teamA->goals.size(), 1);
+        const Goal equal("EQ", 10, scorer, nullptr, nullptr);
+        game->removeGoal(const_cast<Goal*>(&equal), false);
+        QVERIFY(game->teamA->goals.isEmpty());
+        game->removeGoal(nullptr, false);
+
+        const Penalty missing(0, 60, scorer, 120, "HOOK", QString(), true);
+        try {
+            game->removePenalty(const_cast<Penalty*>(&missing), false);
+            QFAIL("removed");
+        } catch (const PenaltyException& e) {
+            QCOMPARE(e.message, QStringLiteral("The given penalty doens't exist!"));
+            QCOMPARE(e.code, 0);
+        }
+        game->removePenalty(nullptr, false);
+        try {
+            game->removePenalty(0, false);
+            QFAIL("removed");
+        } catch (const InvalidIDException& e) {
+            QCOMPARE(e.message, QStringLiteral("The given id isn't valid!"));
+        }
     }
 
     // What the bulk adders refuse comes back as problem lines and is freed;
