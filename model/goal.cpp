@@ -5,14 +5,6 @@
 #include "playerexception.h"
 
 namespace {
-// Same player by type and licence, or both absent.
-bool samePlayer(const Player* a, const Player* b)
-{
-    if (!a || !b)
-        return a == b;
-    return a->type == b->type && a->licenseNumber == b->licenseNumber;
-}
-
 QString names(const Player* p)
 {
     return p->lastName + QLatin1Char(' ') + p->firstName;
@@ -36,8 +28,8 @@ Goal::~Goal() = default;
 
 bool Goal::operator==(const Goal& other) const
 {
-    return time == other.time && situation == other.situation && samePlayer(scorer, other.scorer)
-        && samePlayer(assist, other.assist) && samePlayer(secondAssist, other.secondAssist)
+    return time == other.time && situation == other.situation && Player::samePlayer(scorer, other.scorer)
+        && Player::samePlayer(assist, other.assist) && Player::samePlayer(secondAssist, other.secondAssist)
         && sheetId == other.sheetId;
 }
 

@@ -6,13 +6,6 @@
 namespace {
 const char* const nobodyMessage = "No goalie is leaving or entering the field.";
 
-bool samePlayer(const Player* a, const Player* b)
-{
-    if (!a || !b)
-        return a == b;
-    return a->type == b->type && a->licenseNumber == b->licenseNumber;
-}
-
 // Checks a goalie for one role against the goalie of the other role.
 void checkGoalie(const Player* goalie, const Player* other)
 {
@@ -73,6 +66,6 @@ QString GoalieChange::getCode() const
 
 bool GoalieChange::operator==(const GoalieChange& other) const
 {
-    return time == other.time && samePlayer(goalieIn, other.goalieIn) && samePlayer(goalieOut, other.goalieOut)
-        && sheetId == other.sheetId;
+    return time == other.time && Player::samePlayer(goalieIn, other.goalieIn)
+        && Player::samePlayer(goalieOut, other.goalieOut) && sheetId == other.sheetId;
 }

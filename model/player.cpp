@@ -104,3 +104,10 @@ void Player::updateCategory()
     }
     category = dateOfBirth <= today.addYears(-18) ? 2 : 1;
 }
+
+bool Player::samePlayer(const Player* a, const Player* b)
+{
+    if (!a || !b)
+        return a == b;
+    return a->type == b->type && a->licenseNumber == b->licenseNumber;
+}

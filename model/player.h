@@ -23,6 +23,8 @@ public:
     QString toString() const;
     // Recomputes the age category from today's date.
     void updateCategory();
+    // Same type and licence, or both absent: how events match their players.
+    static bool samePlayer(const Player* a, const Player* b);
 
     int category = 0;
     bool sex = true;
