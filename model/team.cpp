@@ -357,6 +357,10 @@ void Team::setOfficial(TeamMember* o, TeamMember*& place, bool coachPlace)
         if (captain && captain->licenseNumber == license)
             throw TeamException(QStringLiteral("The coach can't be the same person as the captain!"), 0);
     }
+    // Filing the coach again into its own place changes nothing; deleting the
+    // occupant would free the official being filed.
+    if (place == o)
+        return;
     // The occupant leaves without moving the later officials up: they would
     // otherwise take this place and be overwritten by the new official.
     if (place) {

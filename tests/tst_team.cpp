@@ -380,6 +380,21 @@ private slots:
         // The team's destructor frees both objects once each.
     }
 
+    // Only a coach who also plays passes the licence test a second time; the
+    // same object filed again stays where it is.
+    void coachFiledAgainStays()
+    {
+        Team team("T", 1, false);
+        team.addPlayer(newPlayer(Person::Forward, 5000, 8));
+        TeamMember* coach = newOfficial(Person::Coach, 5000);
+        team.addOfficial(coach);
+        team.addOfficial(coach);
+        QCOMPARE(team.coach, coach);
+        QCOMPARE(team.officials.value(5000), coach);
+        QCOMPARE(team.getPerson(5000), coach);
+        QCOMPARE(team.coach->licenseNumber, 5000);
+    }
+
     void captainIsNeverCoach()
     {
         Team team("T", 1, false);
