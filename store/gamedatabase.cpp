@@ -115,9 +115,11 @@ const QString calendarSelect = QStringLiteral(
     "OfficialScorer, TimeKeeper, PenaltyOfficialA, PenaltyOfficialB FROM v2_cal WHERE nr=:gameNr AND season=:season "
     "AND (datum=:datum OR datum=:datumT)");
 
-const QString licenceHead = QStringLiteral(
+const QString licenceColumns = QStringLiteral(
     "SELECT DISTINCT v.`Lic`, v.`Function`, v.`ClubId`, m.`DOB`, m.`Sex`, m.`Lastname`, m.`FirstName`, "
-    "m.`PassportPicture` FROM v3_memberships AS v INNER JOIN Members AS m ON v.Lic = m.LicenceNumber WHERE "
+    "m.`PassportPicture`");
+const QString licenceConditions = QStringLiteral(
+    " FROM v3_memberships AS v INNER JOIN Members AS m ON v.Lic = m.LicenceNumber WHERE "
     "v.`season`=:seasonShort AND v.`MembershipDate3` IS NOT NULL AND v.`Function`<>'TRANSFER' AND "
     "v.`Function`<>'CLUBLOAN' AND ( v.`ClubId`=:homeClub OR v.`ClubId`=:visitingClub OR (`m`.`ClubLoan` IS NOT "
     "NULL AND `v`.`ClubId`=`m`.`ClubLoan` AND `m`.`Club`=:homeClub2) OR (`m`.`ILClubLoan` IS NOT NULL AND "
@@ -162,9 +164,10 @@ void fetch(Query& source, const QString& sql, const QMap<QString, QVariant>& val
 }
 }
 
-QString GameDatabase::licenceSelect(int venueClubs)
+QString GameDatabase::licenceSelect(int venueClubs, bool refresh)
 {
-    QString sql = licenceHead;
+    // The refresh has always sent one blank more before FROM.
+    QString sql = licenceColumns + (refresh ? QStringLiteral(" ") : QString()) + licenceConditions;
     for (int i = 0; i < venueClubs; ++i)
         sql += QStringLiteral("OR v.`ClubId`=:var") + QString::number(i) + QLatin1Char(' ');
     return sql + QStringLiteral(") GROUP BY v.`Lic`");
@@ -289,7 +292,7 @@ QString GameDatabase::download(RemoteDatabase* remote, SettingsHandler* settings
         for (int i = 0; i < venueClubs.size(); ++i)
             values.insert(QStringLiteral(":var") + QString::number(i), venueClubs.at(i));
         show(77);
-        fetch(source, licenceSelect(venueClubs.size()), values);
+        fetch(source, licenceSelect(venueClubs.size(), false), values);
         copyRows(source, local, licenceInsertText, 8);
         show(82);
 

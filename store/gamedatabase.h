@@ -44,8 +44,8 @@ public:
     void insertTeamMembers(const QStringList& entries, const QMap<QString, int>& prefixes, int team);
     void loadNames(RemoteDatabase* remote);
     // The federation's licences that a game may need, with one placeholder
-    // :var<i> per venue club.
-    static QString licenceSelect(int venueClubs);
+    // :var<i> per venue club; the download's text or the refresh's.
+    static QString licenceSelect(int venueClubs, bool refresh);
     // Writes the eight columns of that select into the licence table.
     static QString licenceInsert();
 

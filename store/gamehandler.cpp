@@ -1362,7 +1362,7 @@ void GameHandler::refreshLicenses(Game* game, ProgressWidget* progress)
     source.clear();
 
     progress->setProgress(12, downloadingText);
-    source.prepare(GameDatabase::licenceSelect(venueClubs.size()));
+    source.prepare(GameDatabase::licenceSelect(venueClubs.size(), true));
     const int homeClub = game->teamA->clubNumber;
     const int visitingClub = game->teamB->clubNumber;
     const int homeTeam = game->teamA->clubId;
