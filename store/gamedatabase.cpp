@@ -12,6 +12,8 @@
 
 #include <QFile>
 #include <QMutexLocker>
+#include <QScopeGuard>
+#include <QSqlError>
 #include <QSqlRecord>
 
 namespace {
@@ -188,6 +190,16 @@ QString GameDatabase::download(RemoteDatabase* remote, SettingsHandler* settings
                                 0);
     auto show = [progress](int percent) { progress->setProgress(percent, downloading); };
     open();
+    // The whole copy is one transaction: a download cut off half-way (the
+    // program killed) leaves the file as it was made, never one that passes
+    // for downloaded without its rows. What a failure leaves is kept; the
+    // caller discards the file.
+    QSqlDatabase file = connection();
+    const bool own = file.transaction();
+    auto keep = qScopeGuard([&]() {
+        if (own)
+            file.commit();
+    });
     QString problems;
     bool wasOpen = false;
     {
@@ -311,6 +323,12 @@ QString GameDatabase::download(RemoteDatabase* remote, SettingsHandler* settings
 
     loadTeams(remote, settings);
     show(95);
+    keep.dismiss();
+    if (own && !file.commit()) {
+        const QString error = file.lastError().text();
+        file.rollback();
+        throw DatabaseException(QStringLiteral("The copied rows couldn't be written! Error:\n") + error, 0);
+    }
 
     if (!wasOpen) {
         QMutexLocker lock(&DatabaseLock::mutex());
