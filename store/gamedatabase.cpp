@@ -16,6 +16,8 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
+#include <memory>
+
 namespace {
 const QString gameName = QStringLiteral("game");
 }
@@ -458,41 +460,31 @@ void GameDatabase::loadNames(RemoteDatabase* remote)
 
     QMutexLocker lock(&DatabaseLock::mutex());
     remote->open();
-    auto* names = new Query(remote);
+    auto names = std::make_unique<Query>(remote);
     auto run = [&]() {
         names->prepare(sql);
         for (int i = 0; i < licences.size(); ++i)
             names->bindValue(QStringLiteral(":var") + QString::number(i), licences.at(i));
         return names->exec();
     };
-    bool ran = false;
-    try {
-        ran = run();
-        if (!ran) {
-            // A connection that broke off: once more on a renewed one.
-            delete names;
-            names = nullptr;
-            remote->close();
-            remote->open();
-            names = new Query(remote);
-            ran = run();
-            if (!ran)
-                throw DatabaseException(QStringLiteral("Couldn't load the names! Error:\n") + names->errorText(), 0);
-        }
-        Query update(this);
-        update.prepare(QStringLiteral("UPDATE people SET lastName=:var1, firstName=:var2 WHERE license=:var0"));
-        while (names->next()) {
-            update.bindValue(QStringLiteral(":var0"), names->value(0));
-            update.bindValue(QStringLiteral(":var1"), names->value(1));
-            update.bindValue(QStringLiteral(":var2"), names->value(2));
-            update.exec();
-        }
-        update.clear();
-    } catch (...) {
-        delete names;
-        throw;
+    if (!run()) {
+        // A connection that broke off: once more on a renewed one.
+        names.reset();
+        remote->close();
+        remote->open();
+        names = std::make_unique<Query>(remote);
+        if (!run())
+            throw DatabaseException(QStringLiteral("Couldn't load the names! Error:\n") + names->errorText(), 0);
     }
-    delete names;
+    Query update(this);
+    update.prepare(QStringLiteral("UPDATE people SET lastName=:var1, firstName=:var2 WHERE license=:var0"));
+    while (names->next()) {
+        update.bindValue(QStringLiteral(":var0"), names->value(0));
+        update.bindValue(QStringLiteral(":var1"), names->value(1));
+        update.bindValue(QStringLiteral(":var2"), names->value(2));
+        update.exec();
+    }
+    update.clear();
 }
 
 bool GameDatabase::removeFile()
