@@ -177,6 +177,25 @@ QString GameDatabase::licenceSelect(int venueClubs, bool refresh)
     return sql + QStringLiteral(") GROUP BY v.`Lic`");
 }
 
+QMap<QString, QVariant> GameDatabase::licenceValues(const QString& season, int homeClub, int visitingClub,
+                                                    int homeTeam, int visitingTeam, const QVector<int>& venueClubs)
+{
+    QMap<QString, QVariant> values{{QStringLiteral(":seasonShort"), season},
+                                   {QStringLiteral(":homeClub"), homeClub},
+                                   {QStringLiteral(":homeClub2"), homeClub},
+                                   {QStringLiteral(":homeClub3"), homeClub},
+                                   {QStringLiteral(":visitingClub"), visitingClub},
+                                   {QStringLiteral(":visitingClub2"), visitingClub},
+                                   {QStringLiteral(":visitingClub3"), visitingClub},
+                                   {QStringLiteral(":homeTeam"), homeTeam},
+                                   {QStringLiteral(":homeTeamB"), homeTeam},
+                                   {QStringLiteral(":visitingTeam"), visitingTeam},
+                                   {QStringLiteral(":visitingTeamB"), visitingTeam}};
+    for (int i = 0; i < venueClubs.size(); ++i)
+        values.insert(QStringLiteral(":var") + QString::number(i), venueClubs.at(i));
+    return values;
+}
+
 QString GameDatabase::licenceInsert()
 {
     return licenceInsertText;
@@ -292,19 +311,7 @@ QString GameDatabase::download(RemoteDatabase* remote, SettingsHandler* settings
         show(73);
 
         show(74);
-        values = {{QStringLiteral(":seasonShort"), season},
-                  {QStringLiteral(":homeClub"), homeClub},
-                  {QStringLiteral(":homeClub2"), homeClub},
-                  {QStringLiteral(":homeClub3"), homeClub},
-                  {QStringLiteral(":visitingClub"), visitingClub},
-                  {QStringLiteral(":visitingClub2"), visitingClub},
-                  {QStringLiteral(":visitingClub3"), visitingClub},
-                  {QStringLiteral(":homeTeam"), homeTeam},
-                  {QStringLiteral(":homeTeamB"), homeTeam},
-                  {QStringLiteral(":visitingTeam"), visitingTeam},
-                  {QStringLiteral(":visitingTeamB"), visitingTeam}};
-        for (int i = 0; i < venueClubs.size(); ++i)
-            values.insert(QStringLiteral(":var") + QString::number(i), venueClubs.at(i));
+        values = licenceValues(season, homeClub, visitingClub, homeTeam, visitingTeam, venueClubs);
         show(77);
         fetch(source, licenceSelect(venueClubs.size(), false), values);
         copyRows(source, local, licenceInsertText, 8);

@@ -46,6 +46,9 @@ public:
     // The federation's licences that a game may need, with one placeholder
     // :var<i> per venue club; the download's text or the refresh's.
     static QString licenceSelect(int venueClubs, bool refresh);
+    // The values that select binds: season, clubs, teams and venue clubs.
+    static QMap<QString, QVariant> licenceValues(const QString& season, int homeClub, int visitingClub, int homeTeam,
+                                                 int visitingTeam, const QVector<int>& venueClubs);
     // Writes the eight columns of that select into the licence table.
     static QString licenceInsert();
 
