@@ -148,7 +148,7 @@ int rawCopy(RemoteDatabase* remote, const QString& season)
                                        {QStringLiteral(":visitingClub3"), 202},  {QStringLiteral(":homeTeam"), 71},
                                        {QStringLiteral(":homeTeamB"), 71},       {QStringLiteral(":visitingTeam"), 72},
                                        {QStringLiteral(":visitingTeamB"), 72},   {QStringLiteral(":var0"), 201}};
-        copy(GameDatabase::licenceSelect(1), values, GameDatabase::licenceInsert(), 8);
+        copy(GameDatabase::licenceSelect(1, false), values, GameDatabase::licenceInsert(), 8);
         copy(QStringLiteral("SELECT Sport, Season, GameNumber, Comp, Team, Tab, CodeId, Time, Time_In, Time_Out, "
                             "Licence_A, Licence_B, Licence_C, Duration, IFNULL(TavlonId, SheetId) FROM v4_Tavlon WHERE "
                             "GameNumber=:gameNr AND Season=:season"),

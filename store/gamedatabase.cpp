@@ -12,7 +12,11 @@
 
 #include <QFile>
 #include <QMutexLocker>
+#include <QScopeGuard>
+#include <QSqlError>
 #include <QSqlRecord>
+
+#include <memory>
 
 namespace {
 const QString gameName = QStringLiteral("game");
@@ -115,9 +119,11 @@ const QString calendarSelect = QStringLiteral(
     "OfficialScorer, TimeKeeper, PenaltyOfficialA, PenaltyOfficialB FROM v2_cal WHERE nr=:gameNr AND season=:season "
     "AND (datum=:datum OR datum=:datumT)");
 
-const QString licenceHead = QStringLiteral(
+const QString licenceColumns = QStringLiteral(
     "SELECT DISTINCT v.`Lic`, v.`Function`, v.`ClubId`, m.`DOB`, m.`Sex`, m.`Lastname`, m.`FirstName`, "
-    "m.`PassportPicture` FROM v3_memberships AS v INNER JOIN Members AS m ON v.Lic = m.LicenceNumber WHERE "
+    "m.`PassportPicture`");
+const QString licenceConditions = QStringLiteral(
+    " FROM v3_memberships AS v INNER JOIN Members AS m ON v.Lic = m.LicenceNumber WHERE "
     "v.`season`=:seasonShort AND v.`MembershipDate3` IS NOT NULL AND v.`Function`<>'TRANSFER' AND "
     "v.`Function`<>'CLUBLOAN' AND ( v.`ClubId`=:homeClub OR v.`ClubId`=:visitingClub OR (`m`.`ClubLoan` IS NOT "
     "NULL AND `v`.`ClubId`=`m`.`ClubLoan` AND `m`.`Club`=:homeClub2) OR (`m`.`ILClubLoan` IS NOT NULL AND "
@@ -162,12 +168,32 @@ void fetch(Query& source, const QString& sql, const QMap<QString, QVariant>& val
 }
 }
 
-QString GameDatabase::licenceSelect(int venueClubs)
+QString GameDatabase::licenceSelect(int venueClubs, bool refresh)
 {
-    QString sql = licenceHead;
+    // The refresh has always sent one blank more before FROM.
+    QString sql = licenceColumns + (refresh ? QStringLiteral(" ") : QString()) + licenceConditions;
     for (int i = 0; i < venueClubs; ++i)
         sql += QStringLiteral("OR v.`ClubId`=:var") + QString::number(i) + QLatin1Char(' ');
     return sql + QStringLiteral(") GROUP BY v.`Lic`");
+}
+
+QMap<QString, QVariant> GameDatabase::licenceValues(const QString& season, int homeClub, int visitingClub,
+                                                    int homeTeam, int visitingTeam, const QVector<int>& venueClubs)
+{
+    QMap<QString, QVariant> values{{QStringLiteral(":seasonShort"), season},
+                                   {QStringLiteral(":homeClub"), homeClub},
+                                   {QStringLiteral(":homeClub2"), homeClub},
+                                   {QStringLiteral(":homeClub3"), homeClub},
+                                   {QStringLiteral(":visitingClub"), visitingClub},
+                                   {QStringLiteral(":visitingClub2"), visitingClub},
+                                   {QStringLiteral(":visitingClub3"), visitingClub},
+                                   {QStringLiteral(":homeTeam"), homeTeam},
+                                   {QStringLiteral(":homeTeamB"), homeTeam},
+                                   {QStringLiteral(":visitingTeam"), visitingTeam},
+                                   {QStringLiteral(":visitingTeamB"), visitingTeam}};
+    for (int i = 0; i < venueClubs.size(); ++i)
+        values.insert(QStringLiteral(":var") + QString::number(i), venueClubs.at(i));
+    return values;
 }
 
 QString GameDatabase::licenceInsert()
@@ -185,6 +211,16 @@ QString GameDatabase::download(RemoteDatabase* remote, SettingsHandler* settings
                                 0);
     auto show = [progress](int percent) { progress->setProgress(percent, downloading); };
     open();
+    // The whole copy is one transaction: a download cut off half-way (the
+    // program killed) leaves the file as it was made, never one that passes
+    // for downloaded without its rows. What a failure leaves is kept; the
+    // caller discards the file.
+    QSqlDatabase file = connection();
+    const bool own = file.transaction();
+    auto keep = qScopeGuard([&]() {
+        if (own)
+            file.commit();
+    });
     QString problems;
     bool wasOpen = false;
     {
@@ -275,21 +311,9 @@ QString GameDatabase::download(RemoteDatabase* remote, SettingsHandler* settings
         show(73);
 
         show(74);
-        values = {{QStringLiteral(":seasonShort"), season},
-                  {QStringLiteral(":homeClub"), homeClub},
-                  {QStringLiteral(":homeClub2"), homeClub},
-                  {QStringLiteral(":homeClub3"), homeClub},
-                  {QStringLiteral(":visitingClub"), visitingClub},
-                  {QStringLiteral(":visitingClub2"), visitingClub},
-                  {QStringLiteral(":visitingClub3"), visitingClub},
-                  {QStringLiteral(":homeTeam"), homeTeam},
-                  {QStringLiteral(":homeTeamB"), homeTeam},
-                  {QStringLiteral(":visitingTeam"), visitingTeam},
-                  {QStringLiteral(":visitingTeamB"), visitingTeam}};
-        for (int i = 0; i < venueClubs.size(); ++i)
-            values.insert(QStringLiteral(":var") + QString::number(i), venueClubs.at(i));
+        values = licenceValues(season, homeClub, visitingClub, homeTeam, visitingTeam, venueClubs);
         show(77);
-        fetch(source, licenceSelect(venueClubs.size()), values);
+        fetch(source, licenceSelect(venueClubs.size(), false), values);
         copyRows(source, local, licenceInsertText, 8);
         show(82);
 
@@ -308,6 +332,12 @@ QString GameDatabase::download(RemoteDatabase* remote, SettingsHandler* settings
 
     loadTeams(remote, settings);
     show(95);
+    keep.dismiss();
+    if (own && !file.commit()) {
+        const QString error = file.lastError().text();
+        file.rollback();
+        throw DatabaseException(QStringLiteral("The copied rows couldn't be written! Error:\n") + error, 0);
+    }
 
     if (!wasOpen) {
         QMutexLocker lock(&DatabaseLock::mutex());
@@ -437,41 +467,31 @@ void GameDatabase::loadNames(RemoteDatabase* remote)
 
     QMutexLocker lock(&DatabaseLock::mutex());
     remote->open();
-    auto* names = new Query(remote);
+    auto names = std::make_unique<Query>(remote);
     auto run = [&]() {
         names->prepare(sql);
         for (int i = 0; i < licences.size(); ++i)
             names->bindValue(QStringLiteral(":var") + QString::number(i), licences.at(i));
         return names->exec();
     };
-    bool ran = false;
-    try {
-        ran = run();
-        if (!ran) {
-            // A connection that broke off: once more on a renewed one.
-            delete names;
-            names = nullptr;
-            remote->close();
-            remote->open();
-            names = new Query(remote);
-            ran = run();
-            if (!ran)
-                throw DatabaseException(QStringLiteral("Couldn't load the names! Error:\n") + names->errorText(), 0);
-        }
-        Query update(this);
-        update.prepare(QStringLiteral("UPDATE people SET lastName=:var1, firstName=:var2 WHERE license=:var0"));
-        while (names->next()) {
-            update.bindValue(QStringLiteral(":var0"), names->value(0));
-            update.bindValue(QStringLiteral(":var1"), names->value(1));
-            update.bindValue(QStringLiteral(":var2"), names->value(2));
-            update.exec();
-        }
-        update.clear();
-    } catch (...) {
-        delete names;
-        throw;
+    if (!run()) {
+        // A connection that broke off: once more on a renewed one.
+        names.reset();
+        remote->close();
+        remote->open();
+        names = std::make_unique<Query>(remote);
+        if (!run())
+            throw DatabaseException(QStringLiteral("Couldn't load the names! Error:\n") + names->errorText(), 0);
     }
-    delete names;
+    Query update(this);
+    update.prepare(QStringLiteral("UPDATE people SET lastName=:var1, firstName=:var2 WHERE license=:var0"));
+    while (names->next()) {
+        update.bindValue(QStringLiteral(":var0"), names->value(0));
+        update.bindValue(QStringLiteral(":var1"), names->value(1));
+        update.bindValue(QStringLiteral(":var2"), names->value(2));
+        update.exec();
+    }
+    update.clear();
 }
 
 bool GameDatabase::removeFile()

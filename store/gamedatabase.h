@@ -44,8 +44,11 @@ public:
     void insertTeamMembers(const QStringList& entries, const QMap<QString, int>& prefixes, int team);
     void loadNames(RemoteDatabase* remote);
     // The federation's licences that a game may need, with one placeholder
-    // :var<i> per venue club.
-    static QString licenceSelect(int venueClubs);
+    // :var<i> per venue club; the download's text or the refresh's.
+    static QString licenceSelect(int venueClubs, bool refresh);
+    // The values that select binds: season, clubs, teams and venue clubs.
+    static QMap<QString, QVariant> licenceValues(const QString& season, int homeClub, int visitingClub, int homeTeam,
+                                                 int visitingTeam, const QVector<int>& venueClubs);
     // Writes the eight columns of that select into the licence table.
     static QString licenceInsert();
 

@@ -1362,23 +1362,9 @@ void GameHandler::refreshLicenses(Game* game, ProgressWidget* progress)
     source.clear();
 
     progress->setProgress(12, downloadingText);
-    source.prepare(GameDatabase::licenceSelect(venueClubs.size()));
-    const int homeClub = game->teamA->clubNumber;
-    const int visitingClub = game->teamB->clubNumber;
-    const int homeTeam = game->teamA->clubId;
-    const int visitingTeam = game->teamB->clubId;
-    source.bindValue(QStringLiteral(":seasonShort"), season);
-    for (const QString& key : {QStringLiteral(":homeClub"), QStringLiteral(":homeClub2"), QStringLiteral(":homeClub3")})
-        source.bindValue(key, homeClub);
-    for (const QString& key :
-         {QStringLiteral(":visitingClub"), QStringLiteral(":visitingClub2"), QStringLiteral(":visitingClub3")})
-        source.bindValue(key, visitingClub);
-    source.bindValue(QStringLiteral(":homeTeam"), homeTeam);
-    source.bindValue(QStringLiteral(":homeTeamB"), homeTeam);
-    source.bindValue(QStringLiteral(":visitingTeam"), visitingTeam);
-    source.bindValue(QStringLiteral(":visitingTeamB"), visitingTeam);
-    for (int i = 0; i < venueClubs.size(); ++i)
-        source.bindValue(QStringLiteral(":var") + QString::number(i), venueClubs.at(i));
+    source.prepareAndBind(GameDatabase::licenceSelect(venueClubs.size(), true),
+                          GameDatabase::licenceValues(season, game->teamA->clubNumber, game->teamB->clubNumber,
+                                                      game->teamA->clubId, game->teamB->clubId, venueClubs));
 
     progress->setProgress(14, downloadingText);
     if (!source.exec())

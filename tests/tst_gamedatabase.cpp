@@ -72,6 +72,44 @@ private slots:
         dropFile(game);
     }
 
+    void licenceSelect_data()
+    {
+        QTest::addColumn<int>("venueClubs");
+        QTest::addColumn<bool>("refresh");
+        QTest::addColumn<QString>("beforeFrom");
+        QTest::addColumn<QString>("end");
+        const QString last = QStringLiteral("v.`Function`='CRF' ");
+        QTest::newRow("download, no venue club") << 0 << false << "`PassportPicture` FROM"
+                                                 << last + ") GROUP BY v.`Lic`";
+        QTest::newRow("download, two venue clubs")
+            << 2 << false << "`PassportPicture` FROM"
+            << last + "OR v.`ClubId`=:var0 OR v.`ClubId`=:var1 ) GROUP BY v.`Lic`";
+        QTest::newRow("refresh, no venue club") << 0 << true << "`PassportPicture`  FROM"
+                                                << last + ") GROUP BY v.`Lic`";
+        QTest::newRow("refresh, one venue club") << 1 << true << "`PassportPicture`  FROM"
+                                                 << last + "OR v.`ClubId`=:var0 ) GROUP BY v.`Lic`";
+    }
+
+    // The venue clubs' terms sit between the fixed text and its close; the
+    // download and the refresh differ only in the blanks before FROM.
+    void licenceSelect()
+    {
+        QFETCH(int, venueClubs);
+        QFETCH(bool, refresh);
+        QFETCH(QString, beforeFrom);
+        QFETCH(QString, end);
+        const QString sql = GameDatabase::licenceSelect(venueClubs, refresh);
+        QVERIFY2(sql.startsWith(QStringLiteral("SELECT DISTINCT v.`Lic`, v.`Function`, v.`ClubId`, m.`DOB`, "
+                                               "m.`Sex`, m.`Lastname`, m.`FirstName`, m.")),
+                 qPrintable(sql));
+        QCOMPARE(sql.count(QStringLiteral(" FROM ")), 1);
+        QVERIFY2(sql.contains(beforeFrom + QStringLiteral(" v3_memberships AS v INNER JOIN Members AS m ON v.Lic = "
+                                                          "m.LicenceNumber WHERE v.`season`=:seasonShort AND")),
+                 qPrintable(sql));
+        QVERIFY2(sql.endsWith(end), qPrintable(sql));
+        QCOMPARE(sql.count(QStringLiteral(":var")), venueClubs);
+    }
+
     void negativeNumberIsRefused()
     {
         try {

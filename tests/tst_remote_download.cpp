@@ -8,7 +8,10 @@
 #include "timeout.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QProgressBar>
+#include <QSqlQuery>
 #include <QtTest>
 
 // Downloading a game from the federation into its own game file.
@@ -219,6 +222,46 @@ private slots:
         QVERIFY(QFile::exists(path));
         QVERIFY(f.file->removeFile());
         QVERIFY(!QFile::exists(path));
+    }
+
+    // The program killed late in a download, with every row of the game
+    // copied but the persons: what a restart finds on disk (the file and
+    // its journal as they are at that moment) holds no game that passes for
+    // downloaded.
+    void killedDownloadLeavesNoGame()
+    {
+        DownloadFixture f(game);
+        const QString path = f.file->getDatabaseName();
+        const QString copy = QFileInfo(path).absolutePath() + QStringLiteral("/killed.sqlite");
+        bool copied = false;
+        auto* bar = f.progress->findChild<QProgressBar*>();
+        QVERIFY(bar);
+        QObject::connect(bar, &QProgressBar::valueChanged, [&](int value) {
+            if (value != 90 || copied)
+                return;
+            copied = QFile::copy(path, copy);
+            if (QFile::exists(path + QStringLiteral("-journal")))
+                copied = copied && QFile::copy(path + QStringLiteral("-journal"), copy + QStringLiteral("-journal"));
+        });
+        QCOMPARE(f.download(), QString());
+        QVERIFY(copied);
+        const QString name = QStringLiteral("killed");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(copy);
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY(query.exec(QStringLiteral("SELECT (SELECT COUNT(*) FROM v2_cal), (SELECT COUNT(*) FROM "
+                                              "v3_memberships), (SELECT COUNT(*) FROM timer)")));
+            QVERIFY(query.next());
+            QCOMPARE(query.value(0).toInt(), 0);
+            QCOMPARE(query.value(1).toInt(), 0);
+            QCOMPARE(query.value(2).toInt(), 1);
+        }
+        QSqlDatabase::removeDatabase(name);
+        // The download itself came through whole.
+        QCOMPARE(f.local("SELECT downloaded FROM v2_cal").value(0).value(0), QStringLiteral("1"));
+        QCOMPARE(f.local("SELECT COUNT(*) FROM people").value(0).value(0), QStringLiteral("15"));
     }
 
     // Without an access code there is nothing to download.
