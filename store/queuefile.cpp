@@ -3,7 +3,9 @@
 #include "databaseexception.h"
 #include "query.h"
 
+#include <QPair>
 #include <QSqlError>
+#include <QVector>
 
 QueueFile::QueueFile(const QString& path)
     : Database(QStringLiteral("QSQLITE"), QStringLiteral("settings"))
@@ -77,14 +79,16 @@ void QueueFile::removeStatements(const QList<qint64>& ids)
     const QString label = QStringLiteral("Couldn't remove a replayed statement! Error:\n");
     if (!db.transaction())
         throw DatabaseException(label + db.lastError().text(), 0);
-    const QStringList statements{QStringLiteral("DELETE FROM waiting_query WHERE `id`=:id"),
-                                 QStringLiteral("DELETE FROM waiting_values WHERE `qid`=:id"),
-                                 QStringLiteral("DELETE FROM `waiting_inflight` WHERE `qid`=:id")};
-    for (const QString& sql : statements) {
+    // Each statement with its placeholder.
+    const QVector<QPair<QString, QString>> statements{
+        {QStringLiteral("DELETE FROM waiting_query WHERE `id`=:id"), QStringLiteral(":id")},
+        {QStringLiteral("DELETE FROM waiting_values WHERE `qid`=:qid"), QStringLiteral(":qid")},
+        {QStringLiteral("DELETE FROM `waiting_inflight` WHERE `qid`=:qid"), QStringLiteral(":qid")}};
+    for (const auto& statement : statements) {
         Query remove(this);
-        remove.prepare(sql);
+        remove.prepare(statement.first);
         for (qint64 id : ids) {
-            remove.bindValue(QStringLiteral(":id"), id);
+            remove.bindValue(statement.second, id);
             if (!remove.exec()) {
                 const QString error = remove.errorText();
                 db.rollback();
