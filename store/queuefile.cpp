@@ -73,6 +73,13 @@ bool QueueFile::markInFlight(const QList<qint64>& ids)
     }
 }
 
+// Rolls back the transaction in hand and reports what failed.
+void QueueFile::abandon(const QString& label, const QString& error)
+{
+    db.rollback();
+    throw DatabaseException(label + error, 0);
+}
+
 void QueueFile::removeStatements(const QList<qint64>& ids)
 {
     open();
@@ -89,28 +96,30 @@ void QueueFile::removeStatements(const QList<qint64>& ids)
         remove.prepare(statement.first);
         for (qint64 id : ids) {
             remove.bindValue(statement.second, id);
-            if (!remove.exec()) {
-                const QString error = remove.errorText();
-                db.rollback();
-                throw DatabaseException(label + error, 0);
-            }
+            if (!remove.exec())
+                abandon(label, remove.errorText());
         }
     }
-    if (!db.commit()) {
-        const QString error = db.lastError().text();
-        db.rollback();
-        throw DatabaseException(label + error, 0);
-    }
+    if (!db.commit())
+        abandon(label, db.lastError().text());
 }
 
+// All or nothing: a statement left with its text but without its values or
+// its in-flight mark would come back broken after a restart.
 void QueueFile::clearStatements()
 {
     open();
-    Query clear(this);
-    db.transaction();
-    clear.execText(QStringLiteral("DELETE FROM waiting_query"));
-    clear.execText(QStringLiteral("DELETE FROM waiting_values"));
-    clear.execText(QStringLiteral("DELETE FROM `waiting_inflight`"));
-    clear.execText(QStringLiteral("DELETE FROM sqlite_sequence WHERE name='waiting_query'"));
-    db.commit();
+    const QString label = QStringLiteral("Couldn't empty the queue! Error:\n");
+    if (!db.transaction())
+        throw DatabaseException(label + db.lastError().text(), 0);
+    const QStringList statements{QStringLiteral("DELETE FROM waiting_query"), QStringLiteral("DELETE FROM waiting_values"),
+                                 QStringLiteral("DELETE FROM `waiting_inflight`"),
+                                 QStringLiteral("DELETE FROM sqlite_sequence WHERE name='waiting_query'")};
+    for (const QString& sql : statements) {
+        Query clear(this);
+        if (!clear.execText(sql))
+            abandon(label, clear.errorText());
+    }
+    if (!db.commit())
+        abandon(label, db.lastError().text());
 }
