@@ -3,12 +3,17 @@
 #include "clocksource.h"
 #include "databaseexception.h"
 
+#include <QMutex>
 #include <QSqlError>
 
 namespace {
 // The name carries the time of construction; two objects of one role built in
 // the same millisecond (or under a fixed test clock) get a counter behind it,
-// so neither replaces the other's registration.
+// so neither replaces the other's registration. The replay thread registers
+// its own connections while the GUI thread may register others, so choosing
+// a name and registering it is one step under this lock.
+QMutex registration;
+
 QString uniqueConnectionName(const QString& base)
 {
     if (!QSqlDatabase::contains(base))
@@ -29,8 +34,12 @@ QString twoDigits(int value)
 Database::Database(const QString& driver, const QString& name)
     : name(name)
 {
-    connectionName = uniqueConnectionName(name + ClockSource::timeOfDay().toString(QStringLiteral("hhmmsszzz")));
-    db = QSqlDatabase::addDatabase(driver, connectionName);
+    const QString base = name + ClockSource::timeOfDay().toString(QStringLiteral("hhmmsszzz"));
+    {
+        QMutexLocker lock(&registration);
+        connectionName = uniqueConnectionName(base);
+        db = QSqlDatabase::addDatabase(driver, connectionName);
+    }
     season = seasonCode(ClockSource::today());
 }
 

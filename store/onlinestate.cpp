@@ -1,6 +1,5 @@
 #include "onlinestate.h"
 
-#include "installsettings.h"
 #include "remotedatabase.h"
 
 #include <QHostAddress>
@@ -43,17 +42,7 @@ bool OnlineState::isOnline(const RemoteDatabase* remote)
     return isOnline(remote->getNetwork(), remote->getHost());
 }
 
-bool OnlineState::isOnline(QNetworkConfigurationManager* network)
-{
-    return isOnline(network, InstallSettings::text(QStringLiteral("federation/host")));
-}
-
 void OnlineState::setForcedOffline(bool offline)
 {
     offlineForced = offline;
-}
-
-bool OnlineState::forcedOffline()
-{
-    return offlineForced;
 }

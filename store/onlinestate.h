@@ -16,14 +16,11 @@ public:
     static bool isOnline(QNetworkConfigurationManager* network, const QString& host);
     // The remote database's manager and host.
     static bool isOnline(const RemoteDatabase* remote);
-    // The installation's federation host.
-    static bool isOnline(QNetworkConfigurationManager* network);
 
     static bool isLoopback(const QString& host);
 
     // Tests: answer offline whatever the network says.
     static void setForcedOffline(bool offline);
-    static bool forcedOffline();
 };
 
 #endif // ONLINESTATE_H

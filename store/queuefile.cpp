@@ -3,7 +3,9 @@
 #include "databaseexception.h"
 #include "query.h"
 
+#include <QPair>
 #include <QSqlError>
+#include <QVector>
 
 QueueFile::QueueFile(const QString& path)
     : Database(QStringLiteral("QSQLITE"), QStringLiteral("settings"))
@@ -71,42 +73,53 @@ bool QueueFile::markInFlight(const QList<qint64>& ids)
     }
 }
 
+// Rolls back the transaction in hand and reports what failed.
+void QueueFile::abandon(const QString& label, const QString& error)
+{
+    db.rollback();
+    throw DatabaseException(label + error, 0);
+}
+
 void QueueFile::removeStatements(const QList<qint64>& ids)
 {
     open();
     const QString label = QStringLiteral("Couldn't remove a replayed statement! Error:\n");
     if (!db.transaction())
         throw DatabaseException(label + db.lastError().text(), 0);
-    const QStringList statements{QStringLiteral("DELETE FROM waiting_query WHERE `id`=:id"),
-                                 QStringLiteral("DELETE FROM waiting_values WHERE `qid`=:id"),
-                                 QStringLiteral("DELETE FROM `waiting_inflight` WHERE `qid`=:id")};
-    for (const QString& sql : statements) {
+    // Each statement with its placeholder.
+    const QVector<QPair<QString, QString>> statements{
+        {QStringLiteral("DELETE FROM waiting_query WHERE `id`=:id"), QStringLiteral(":id")},
+        {QStringLiteral("DELETE FROM waiting_values WHERE `qid`=:qid"), QStringLiteral(":qid")},
+        {QStringLiteral("DELETE FROM `waiting_inflight` WHERE `qid`=:qid"), QStringLiteral(":qid")}};
+    for (const auto& statement : statements) {
         Query remove(this);
-        remove.prepare(sql);
+        remove.prepare(statement.first);
         for (qint64 id : ids) {
-            remove.bindValue(QStringLiteral(":id"), id);
-            if (!remove.exec()) {
-                const QString error = remove.errorText();
-                db.rollback();
-                throw DatabaseException(label + error, 0);
-            }
+            remove.bindValue(statement.second, id);
+            if (!remove.exec())
+                abandon(label, remove.errorText());
         }
     }
-    if (!db.commit()) {
-        const QString error = db.lastError().text();
-        db.rollback();
-        throw DatabaseException(label + error, 0);
-    }
+    if (!db.commit())
+        abandon(label, db.lastError().text());
 }
 
+// All or nothing: a statement left with its text but without its values or
+// its in-flight mark would come back broken after a restart.
 void QueueFile::clearStatements()
 {
     open();
-    Query clear(this);
-    db.transaction();
-    clear.execText(QStringLiteral("DELETE FROM waiting_query"));
-    clear.execText(QStringLiteral("DELETE FROM waiting_values"));
-    clear.execText(QStringLiteral("DELETE FROM `waiting_inflight`"));
-    clear.execText(QStringLiteral("DELETE FROM sqlite_sequence WHERE name='waiting_query'"));
-    db.commit();
+    const QString label = QStringLiteral("Couldn't empty the queue! Error:\n");
+    if (!db.transaction())
+        throw DatabaseException(label + db.lastError().text(), 0);
+    const QStringList statements{QStringLiteral("DELETE FROM waiting_query"), QStringLiteral("DELETE FROM waiting_values"),
+                                 QStringLiteral("DELETE FROM `waiting_inflight`"),
+                                 QStringLiteral("DELETE FROM sqlite_sequence WHERE name='waiting_query'")};
+    for (const QString& sql : statements) {
+        Query clear(this);
+        if (!clear.execText(sql))
+            abandon(label, clear.errorText());
+    }
+    if (!db.commit())
+        abandon(label, db.lastError().text());
 }

@@ -20,7 +20,7 @@ public:
     bool markInFlight(const QList<qint64>& ids);
     // Removes the rows of these statements in one transaction.
     void removeStatements(const QList<qint64>& ids);
-    // Empties the queue tables; row ids start again at 1.
+    // Empties the queue tables in one transaction; row ids start again at 1.
     void clearStatements();
 
 protected:
@@ -28,6 +28,7 @@ protected:
 
 private:
     bool synced(const std::function<bool()>& write);
+    [[noreturn]] void abandon(const QString& label, const QString& error);
 };
 
 #endif // QUEUEFILE_H

@@ -187,8 +187,7 @@ bool Waiting::execute()
         closeRemote();
         return false;
     }
-    if (!OnlineState::isOnline(replayRemote->getNetwork(), replayRemote->getHost()) || !replayRemote->isOpen()
-        || stop) {
+    if (!OnlineState::isOnline(replayRemote) || !replayRemote->isOpen() || stop) {
         closeRemote();
         return false;
     }

@@ -4,6 +4,7 @@
 #include "installsettings.h"
 #include "onlinestate.h"
 #include "query.h"
+#include "queuefile.h"
 #include "remotedatabase.h"
 #include "scratchdatabase.h"
 #include "settingsdatabase.h"
@@ -136,6 +137,35 @@ private slots:
         b->open();
         QVERIFY(ScratchDatabase::run(a.get(), QStringLiteral("CREATE TABLE t (x)")));
         QCOMPARE(column(b.get(), QStringLiteral("SELECT name FROM sqlite_master")), QStringList());
+    }
+
+    // The replay thread makes its connections while the GUI thread may make
+    // others of the same role in the same millisecond: no name twice.
+    void connectionNamesFromTwoThreads()
+    {
+        constexpr int each = 150;
+        QVector<Database*> made[2];
+        auto build = [&made](int side) {
+            for (int i = 0; i < each; ++i)
+                made[side].append(new QueueFile(QStringLiteral("unused.sqlite")));
+        };
+        QThread* other = QThread::create(build, 1);
+        other->start();
+        build(0);
+        other->wait();
+        delete other;
+        QSet<QString> names;
+        for (const QVector<Database*>& side : made) {
+            for (Database* db : side) {
+                names.insert(db->getConnectionName());
+                QVERIFY(QSqlDatabase::contains(db->getConnectionName()));
+            }
+        }
+        QCOMPARE(names.size(), 2 * each);
+        for (const QVector<Database*>& side : made) {
+            for (Database* db : side)
+                ScratchDatabase::drop(db);
+        }
     }
 
     void paths()

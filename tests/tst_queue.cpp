@@ -213,6 +213,44 @@ private slots:
         file->open();
     }
 
+    // Emptying the queue tables is all or nothing: a statement whose rows
+    // could not be deleted keeps its values and its in-flight mark, or it
+    // would come back after a restart without them.
+    void emptyingTheTablesIsWhole()
+    {
+        {
+            Waiting first(remote.get(), handler.get(), nullptr);
+            first.addQuery(new WaitingQuery(sheetInsert(), {{QStringLiteral(":sport"), 1},
+                                                            {QStringLiteral(":lic"), 4711}}),
+                           false);
+        }
+        {
+            QMutexLocker lock(&DatabaseLock::mutex());
+            Query setUp(file.get());
+            QVERIFY(setUp.execText(QStringLiteral("INSERT INTO waiting_inflight (qid) VALUES (1)")));
+            QVERIFY(setUp.execText(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON waiting_query "
+                                                  "BEGIN SELECT RAISE(ABORT, 'kept'); END")));
+        }
+        // Nothing in memory: the run finds the queue empty at once.
+        Waiting second(remote.get(), handler.get(), nullptr);
+        second.launch();
+        QVERIFY(second.wait(10000));
+        QCOMPARE(rows(file.get(), "waiting_query"), 1);
+        QCOMPARE(rows(file.get(), "waiting_values"), 2);
+        QCOMPARE(rows(file.get(), "waiting_inflight"), 1);
+
+        {
+            QMutexLocker lock(&DatabaseLock::mutex());
+            Query drop(file.get());
+            QVERIFY(drop.execText(QStringLiteral("DROP TRIGGER keep")));
+        }
+        second.launch();
+        QVERIFY(second.wait(10000));
+        QCOMPARE(rows(file.get(), "waiting_query"), 0);
+        QCOMPARE(rows(file.get(), "waiting_values"), 0);
+        QCOMPARE(rows(file.get(), "waiting_inflight"), 0);
+    }
+
     // Offline: the thread keeps the statement and keeps trying.
     void offlineStatementStaysStored()
     {
