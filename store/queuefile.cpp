@@ -35,15 +35,17 @@ bool QueueFile::synced(const std::function<bool()>& write)
     return ok;
 }
 
-QSet<qint64> QueueFile::inFlight()
+QSet<qint64> QueueFile::inFlight(bool& read)
 {
     QSet<qint64> ids;
+    read = false;
     try {
         open();
         Query select(this);
         if (select.execText(QStringLiteral("SELECT `qid` FROM `waiting_inflight`"))) {
             while (select.next())
                 ids.insert(select.value(0).toLongLong());
+            read = true;
         }
     } catch (const Exceptions&) {
     }

@@ -14,7 +14,9 @@ public:
     explicit QueueFile(const QString& path);
     ~QueueFile() override;
 
-    QSet<qint64> inFlight();
+    // The statements marked in flight; read is false when the marks could
+    // not be read.
+    QSet<qint64> inFlight(bool& read);
     // Durably notes, in one synced write, that the replay of these statements
     // may begin.
     bool markInFlight(const QList<qint64>& ids);

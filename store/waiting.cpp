@@ -118,8 +118,12 @@ void Waiting::run()
     replayFile = new QueueFile(settingsDatabase->getDatabaseName());
     {
         QMutexLocker lock(&databaseMutex);
-        marked = replayFile->inFlight();
+        bool read = false;
+        marked = replayFile->inFlight(read);
         suspect = marked;
+        // Marks that cannot be read may hide an insert that has arrived:
+        // then every sheet insert is looked up before it is sent.
+        everySuspect = !read;
     }
 
     bool emptied = false;
@@ -193,7 +197,7 @@ bool Waiting::execute()
     }
     try {
         if (isSheetInsert(current)) {
-            if (suspect.contains(current->sheetId)) {
+            if (everySuspect || suspect.contains(current->sheetId)) {
                 // It may have arrived although its removal or the server's
                 // answer was lost.
                 bool applied = false;

@@ -81,6 +81,7 @@ private:
     QString preparedText;
     QSet<qint64> marked;
     QSet<qint64> suspect;
+    bool everySuspect = false;
     // Replayed statements whose rows are still in the settings file.
     QList<qint64> replayed;
 };

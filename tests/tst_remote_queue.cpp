@@ -275,10 +275,20 @@ private slots:
 
     // An insert that reached the federation before its removal from the
     // queue was lost is not applied again; one that did not reach it is.
+    // When the marks cannot be read, every insert is looked up first.
+    void inFlightInsertIsNotRepeated_data()
+    {
+        QTest::addColumn<bool>("marksReadable");
+        QTest::newRow("marks read back") << true;
+        QTest::newRow("marks unreadable") << false;
+    }
+
     void inFlightInsertIsNotRepeated()
     {
+        QFETCH(bool, marksReadable);
         const int game = 9105;
         clearGame(game);
+        QDir(QStringLiteral("games")).removeRecursively();
         {
             OnlineState::setForcedOffline(true);
             Program first;
@@ -286,7 +296,13 @@ private slots:
             first.waiting->addQuery(goal(game, 1002, 2), false);
             QMutexLocker lock(&DatabaseLock::mutex());
             Query mark(first.file);
-            QVERIFY(mark.execText(QStringLiteral("INSERT INTO waiting_inflight (qid) VALUES (1), (2)")));
+            if (marksReadable) {
+                QVERIFY(mark.execText(QStringLiteral("INSERT INTO waiting_inflight (qid) VALUES (1), (2)")));
+            } else {
+                // A table that exists but cannot be read or written.
+                QVERIFY(mark.execText(QStringLiteral("DROP TABLE waiting_inflight")));
+                QVERIFY(mark.execText(QStringLiteral("CREATE VIEW waiting_inflight AS SELECT qid FROM teamCodes")));
+            }
         }
         QVERIFY(FederationServer::sharedRootExec(
             QStringLiteral("INSERT INTO federation.v4_Tavlon (Sport, Season, GameNumber, Comp, Team, Tab, CodeId, "
@@ -296,7 +312,7 @@ private slots:
         OnlineState::setForcedOffline(false);
         Program second;
         second.resume();
-        QVERIFY(second.drained());
+        QVERIFY(second.drained(10000));
         QCOMPARE(arrived(game), expected(1, 2));
     }
 
