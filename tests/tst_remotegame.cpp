@@ -1,4 +1,5 @@
 #include "clocksource.h"
+#include "downloadfixture.h"
 #include "federationserver.h"
 #include "game.h"
 #include "gamedatabase.h"
@@ -28,21 +29,6 @@
 
 namespace {
 const int gameNumber = 4321;
-
-QVector<QStringList> rows(Database* database, const QString& sql)
-{
-    QVector<QStringList> result;
-    Query query(database);
-    if (!query.execText(sql))
-        qWarning("%s", qPrintable(query.errorText()));
-    while (query.next()) {
-        QStringList row;
-        for (int i = 0; i < query.record().count(); ++i)
-            row << (query.value(i).isNull() ? QStringLiteral("NULL") : query.value(i).toString());
-        result << row;
-    }
-    return result;
-}
 
 void drop(Database* database)
 {
@@ -168,10 +154,10 @@ private slots:
             "Sport, Season, GameNumber, Comp, Team, Tab, CodeId, Time, Time_In, Time_Out, Licence_A, Licence_B, "
             "Licence_C, Duration");
         const auto federationRows =
-            rows(check, QStringLiteral("SELECT TavlonId, ") + sheetColumns
+            DownloadFixture::rows(check, QStringLiteral("SELECT TavlonId, ") + sheetColumns
                             + QStringLiteral(" FROM v4_Tavlon WHERE Season=2425 AND GameNumber=%1 ORDER BY TavlonId")
                                   .arg(gameNumber));
-        const auto localRows = rows(file, QStringLiteral("SELECT SheetId, ") + sheetColumns
+        const auto localRows = DownloadFixture::rows(file, QStringLiteral("SELECT SheetId, ") + sheetColumns
                                               + QStringLiteral(" FROM v4_Tavlon WHERE NoSync IS NOT 1 ORDER BY SheetId"));
         QCOMPARE(localRows.size(), 11);
         QCOMPARE(federationRows, localRows);
@@ -182,9 +168,9 @@ private slots:
             "LinesmanB, GoalJudgeA, GoalJudgeB, SupervisorA, SupervisorB, OfficialScorer, TimeKeeper, "
             "PenaltyOfficialA, PenaltyOfficialB");
         const auto federationCalendar =
-            rows(check, QStringLiteral("SELECT ") + calendarColumns
+            DownloadFixture::rows(check, QStringLiteral("SELECT ") + calendarColumns
                             + QStringLiteral(" FROM v2_cal WHERE nr=%1 AND season=2425").arg(gameNumber));
-        const auto localCalendar = rows(file, QStringLiteral("SELECT ") + calendarColumns + QStringLiteral(" FROM v2_cal"));
+        const auto localCalendar = DownloadFixture::rows(file, QStringLiteral("SELECT ") + calendarColumns + QStringLiteral(" FROM v2_cal"));
         QCOMPARE(federationCalendar.size(), 1);
         QCOMPARE(federationCalendar, localCalendar);
         QCOMPARE(localCalendar.value(0).value(16), QStringLiteral("900001"));
