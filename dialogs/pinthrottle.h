@@ -16,11 +16,11 @@ public:
     static PinThrottle& pins();
     // Unlock codes, one counter for all licences.
     static PinThrottle& unlockCodes();
-    static const int unlockKey = 0;
+    static constexpr int unlockKey = 0;
 
-    static const int freeTries = 5;
-    static const qint64 firstWaitMs = 30 * 1000;
-    static const qint64 longestWaitMs = 15 * 60 * 1000;
+    static constexpr int freeTries = 5;
+    static constexpr qint64 firstWaitMs = 30 * 1000;
+    static constexpr qint64 longestWaitMs = 15 * 60 * 1000;
 
     // Throws SignatureException with the waiting message while the key waits.
     void checkNotWaiting(int key) const;

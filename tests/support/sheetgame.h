@@ -27,9 +27,9 @@
 class SheetGame
 {
 public:
-    static const int homeClub = 101;
-    static const int visitingClub = 102;
-    static const int unlockClub = 99;
+    static constexpr int homeClub = 101;
+    static constexpr int visitingClub = 102;
+    static constexpr int unlockClub = 99;
 
     static QString installation()
     {
