@@ -118,7 +118,7 @@ STATUS = {
 
 def _zigzag():
     order = sorted(((x, y) for y in range(8) for x in range(8)),
-                   key=lambda p: (p[0] + p[1], p[1] if (p[0] + p[1]) % 2 == 0 else p[0]))
+                   key=lambda p: (p[0] + p[1], p[0] if (p[0] + p[1]) % 2 == 0 else p[1]))
     return [y * 8 + x for x, y in order]
 
 
@@ -301,7 +301,7 @@ def title_pixels(number, w=256, h=128):
 def watermark_pixels(number, size=300):
     """The watermark: a pale ring round two crossed sticks and a puck (ice) or a ball (inline)."""
     _, colour, pale = SHEET_TEMPLATES[number]
-    mark = tuple(int(p + (c - p) * 0.18) for p, c in zip(pale, colour))
+    mark = tuple(int(p + (c - p) * 0.10) for p, c in zip(pale, colour))
     rows = []
     for y in range(size):
         row = []

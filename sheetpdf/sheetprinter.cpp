@@ -6,7 +6,6 @@
 #include "gamehandler.h"
 #include "goal.h"
 #include "goaliechange.h"
-#include "logger.h"
 #include "official.h"
 #include "penalty.h"
 #include "player.h"
@@ -19,7 +18,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QStaticText>
 #include <QUrl>
 
@@ -64,12 +62,17 @@ SheetPrinter::SheetPrinter()
       titleFont(sheetFont(9, QFont::DemiBold)),
       textFont(sheetFont(7, QFont::Light)),
       labelFont(sheetFont(6, QFont::Light)),
-      footerFont(sheetFont(5, QFont::Light)),
-      printer(QPrinter::ScreenResolution)
+      footerFont(sheetFont(5, QFont::Light))
 {
-    printer.setPageMargins(QMarginsF(20, 7, 17, 10), QPageLayout::Millimeter);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageSize(QPageSize(QPageSize::A4));
+    preparePrinter();
+}
+
+void SheetPrinter::preparePrinter()
+{
+    printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
+    printer->setPageMargins(QMarginsF(20, 7, 17, 10), QPageLayout::Millimeter);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setPageSize(QPageSize(QPageSize::A4));
 }
 
 // ---------------------------------------------------------------- entry points
@@ -82,7 +85,7 @@ void SheetPrinter::printSheet(Game* game)
     const QString fileName = folderOf(game) + QString::number(game->gameNumber)
                              + (offlineGame ? QStringLiteral("L") : QString()) + QStringLiteral(".pdf");
     if (!writeSheet(game, fileName)) {
-        showError(printFailed);
+        errorBox.exec(printFailed);
         return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
@@ -98,7 +101,7 @@ QFile* SheetPrinter::makeUploadPdf(Game* game)
     if (!writeSheet(game, fileName)) {
         // A broken copy is nobody's to remove but ours.
         QFile::remove(fileName);
-        showError(uploadFailed);
+        errorBox.exec(uploadFailed);
         return nullptr;
     }
     return new QFile(fileName);
@@ -135,8 +138,8 @@ QString SheetPrinter::folderOf(const Game* game)
 
 bool SheetPrinter::writeSheet(Game* game, const QString& fileName)
 {
-    printer.setOutputFileName(fileName);
-    if (!painter.begin(&printer))
+    printer->setOutputFileName(fileName);
+    if (!painter.begin(printer.get()))
         return false;
     try {
         painter.setRenderHint(QPainter::Antialiasing);
@@ -152,8 +155,10 @@ bool SheetPrinter::writeSheet(Game* game, const QString& fileName)
         throw;
     }
     // A full disk lets begin and end both succeed on an empty file.
-    const bool ended = painter.end();
-    return ended && isWholePdf(fileName);
+    if (painter.end() && isWholePdf(fileName))
+        return true;
+    preparePrinter();
+    return false;
 }
 
 bool SheetPrinter::isWholePdf(const QString& fileName)
@@ -167,11 +172,6 @@ bool SheetPrinter::isWholePdf(const QString& fileName)
     if (!file.seek(size - 16))
         return false;
     return file.read(16).trimmed().endsWith("%%EOF");
-}
-
-void SheetPrinter::showError(const QString& text)
-{
-    Logger::instance()->log(text, QStringLiteral("GUI"));
 }
 
 int SheetPrinter::pageCount(const Game* game)
@@ -201,7 +201,7 @@ QVector<Penalty*> SheetPrinter::sheetPenalties(const Team* team)
 void SheetPrinter::drawSheetPage(Game* game, bool newPage)
 {
     if (newPage)
-        printer.newPage();
+        printer->newPage();
     const QString templateNumber = QString::number(game->settings ? game->settings->templateNumber : 0);
     drawImage(QStringLiteral(":/Images/watermark-") + templateNumber + QStringLiteral(".jpg"),
               QRectF(120, 274, 450, 450));
@@ -250,7 +250,10 @@ void SheetPrinter::drawSheetContent(Game* game)
 
 void SheetPrinter::drawImage(const QString& path, const QRectF& place)
 {
-    const QImage image(path);
+    auto found = pictures.find(path);
+    if (found == pictures.end())
+        found = pictures.insert(path, QImage(path));
+    const QImage& image = found.value();
     if (!image.isNull())
         painter.drawImage(place, image);
 }

@@ -1,13 +1,19 @@
 #ifndef SHEETPRINTER_H
 #define SHEETPRINTER_H
 
+#include "errorbox.h"
+
 #include <QFont>
+#include <QHash>
+#include <QImage>
 #include <QMap>
 #include <QPainter>
 #include <QPen>
 #include <QPrinter>
 #include <QString>
 #include <QVector>
+
+#include <memory>
 
 class Game;
 class Penalty;
@@ -44,12 +50,13 @@ private:
     // Everything of the game file that the sheet shows, read before drawing
     // starts; a failed read leaves the empty value.
     void readGameFile(Game* game);
+    // A4, PDF, the sheet's margins, in screen-resolution mode.
+    void preparePrinter();
     static QString folderOf(const Game* game);
     // Draws every page into the file; false unless the file holds a whole PDF.
     bool writeSheet(Game* game, const QString& fileName);
     static bool isWholePdf(const QString& fileName);
     static int pageCount(const Game* game);
-    void showError(const QString& text);
 
     // The penalties that go on the sheet: the federation never sees the
     // local-only ones (the companion Major of a Match Penalty).
@@ -89,14 +96,19 @@ private:
     QFont labelFont;
     QFont footerFont;
     QString footerDate;
-    QPrinter printer;
+    // Rebuilt after a write that failed: the PDF engine keeps the error of a
+    // full disk and would write nothing into every later file.
+    std::unique_ptr<QPrinter> printer;
     QPainter painter;
+    ErrorBox errorBox;
     int pageIndex = 0;
 
     // Read of the game file before each run.
     QMap<QString, QString> header;
     bool offlineGame = false;
     int spectators = 0;
+    // Loaded once, so that every page of a file shares one copy of each.
+    QHash<QString, QImage> pictures;
 };
 
 #endif // SHEETPRINTER_H

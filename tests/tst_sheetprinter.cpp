@@ -1,7 +1,12 @@
 #include "clocksource.h"
+#include "databaseexception.h"
+#include "expect.h"
 #include "logger.h"
+#include "modalanswerer.h"
 #include "sheetgame.h"
 #include "sheetprinter.h"
+#include "testfolder.h"
+#include "urlrecorder.h"
 
 #include <QImage>
 #include <QPrinter>
@@ -88,7 +93,7 @@ class SheetPrinterTest : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir dir;
+    std::unique_ptr<TestFolder> folder;
     Geometry geometry;
     std::unique_ptr<SheetGame> sheet;
     SheetPrinter printer;
@@ -248,8 +253,6 @@ private slots:
     void initTestCase()
     {
         Logger::instance();
-        QVERIFY(dir.isValid());
-        GameFixture::writeInstallation(dir);
         ClockSource::setFixedNow(QDateTime(QDate(2024, 10, 5), QTime(19, 30, 0, 123)));
         QVERIFY2(!run(QStringLiteral("pdftotext"), {QStringLiteral("-v")}).isNull() || QFile::exists("/usr/bin/pdftotext"),
                  "poppler-utils are needed (scripts/deps)");
@@ -259,6 +262,8 @@ private slots:
 
     void init()
     {
+        folder = std::make_unique<TestFolder>();
+        folder->writeInstallSettings(QStringLiteral("[codes]\naccessDisplacement=23\n"));
         sheet = std::make_unique<SheetGame>(1234, false, true);
         sheet->fixture->exec(QStringLiteral("UPDATE v2_cal SET GameStart='19:32:10', GameEnd='21:47:05', "
                                             "spectators=345"));
@@ -267,8 +272,8 @@ private slots:
     void cleanup()
     {
         sheet.reset();
-        QDir(QStringLiteral("pdf")).removeRecursively();
         words.clear();
+        folder.reset();
     }
 
     // Every line of the frame as the dark run it leaves at the printer's
@@ -605,6 +610,192 @@ private slots:
         QVERIFY2(wordNear(QStringLiteral("25"), 297, 1017), qPrintable(findText("25", 297, 1017)));
         QVERIFY2(wordNear(QStringLiteral("42"), 317, 1017), qPrintable(findText("42", 317, 1017)));
         QVERIFY2(wordNear(QStringLiteral("67"), 421, 1017), qPrintable(findText("67", 421, 1017)));
+    }
+
+    // The user's copy is named after the game and opened; the upload copy
+    // carries the time stamp and is never opened.
+    void printSheet_data()
+    {
+        QTest::addColumn<bool>("downloaded");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("downloaded") << true << "1234.pdf";
+        QTest::newRow("local game") << false << "1234L.pdf";
+    }
+
+    void printSheet()
+    {
+        QFETCH(bool, downloaded);
+        QFETCH(QString, name);
+        if (!downloaded)
+            sheet->fixture->exec(QStringLiteral("UPDATE v2_cal SET downloaded=0"));
+        QVERIFY(!QFileInfo::exists(QStringLiteral("pdf")));
+        UrlRecorder opened;
+        printer.printSheet(sheet->game);
+        const QString file = seasonFolder() + name;
+        QCOMPARE(opened.urls, QList<QUrl>{QUrl::fromLocalFile(file)});
+        QCOMPARE(pageCount(file), 1);
+        std::unique_ptr<QFile> upload(printer.makeUploadPdf(sheet->game));
+        QVERIFY(upload);
+        QCOMPARE(upload->fileName(), seasonFolder() + QStringLiteral("123420241005193000123.pdf"));
+        QVERIFY(!upload->isOpen());
+        QCOMPARE(pageCount(upload->fileName()), 1);
+        QCOMPARE(opened.urls.size(), 1);
+    }
+
+    // A run that can't write a whole PDF shows its entry point's message,
+    // opens nothing and hands back nothing; the next run works again.
+    void failedWrite_data()
+    {
+        QTest::addColumn<bool>("upload");
+        QTest::addColumn<bool>("fullDevice");
+        QTest::newRow("print, a file in place of the season folder") << false << false;
+        QTest::newRow("upload, a file in place of the season folder") << true << false;
+        QTest::newRow("print, full device") << false << true;
+        QTest::newRow("upload, full device") << true << true;
+    }
+
+    void failedWrite()
+    {
+        QFETCH(bool, upload);
+        QFETCH(bool, fullDevice);
+        const QString season = seasonFolder();
+        const QString name = season + (upload ? QStringLiteral("123420241005193000123.pdf") : QStringLiteral("1234.pdf"));
+        if (fullDevice) {
+            QVERIFY(QDir().mkpath(season));
+            QVERIFY(QFile::link(QStringLiteral("/dev/full"), name));
+        } else {
+            QVERIFY(QDir().mkpath(QStringLiteral("pdf")));
+            QFile blocker(season.chopped(1));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        UrlRecorder opened;
+        ModalAnswerer answer;
+        answer.expect(QStringLiteral("ErrorBox"))
+            .titled(QStringLiteral("Error"))
+            .containing(upload ? QStringLiteral("The gamesheet can't be generated.\nContact your system administrator!")
+                               : QStringLiteral("Gamesheet can't be generated.\nMake sure the previous generated "
+                                                "pdf(s) is(are) closed and try again!"))
+            .press(QMessageBox::Ok);
+        if (upload)
+            QVERIFY(!printer.makeUploadPdf(sheet->game));
+        else
+            printer.printSheet(sheet->game);
+        QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        QVERIFY(opened.urls.isEmpty());
+        if (upload)
+            QVERIFY(!QFileInfo(name).isFile() && !QFileInfo(name).isSymLink());
+
+        // Nothing of the failed run stays with the printer.
+        if (fullDevice)
+            QFile::remove(name);
+        else
+            QVERIFY(QFile::remove(season.chopped(1)));
+        std::unique_ptr<QFile> file(printer.makeUploadPdf(sheet->game));
+        QVERIFY(file);
+        QCOMPARE(pageCount(file->fileName()), 1);
+    }
+
+    // The upload refuses a file that is gone or can't be read, and queues
+    // nothing.
+    void unreadableUpload_data()
+    {
+        QTest::addColumn<QString>("replacement");
+        QTest::newRow("removed") << "";
+        QTest::newRow("a folder in its place") << "folder";
+    }
+
+    void unreadableUpload()
+    {
+        QFETCH(QString, replacement);
+        sheet = std::make_unique<SheetGame>(1234, true, true);
+        std::unique_ptr<QFile> file(printer.makeUploadPdf(sheet->game));
+        QVERIFY(file);
+        QVERIFY(file->remove());
+        if (replacement == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(file->fileName()));
+        const int before = sheet->fixture->queued().size();
+        const auto e = expectThrow<DatabaseException>(
+            [&] { sheet->fixture->handler->uploadSheetPdf(sheet->game, file.get()); });
+        QCOMPARE(e.message, QStringLiteral("The game sheet couldn't be read for the upload!"));
+        QCOMPARE(sheet->fixture->queued().size(), before);
+    }
+
+    // The upload of a whole sheet queues its bytes.
+    void upload()
+    {
+        sheet = std::make_unique<SheetGame>(1234, true, true);
+        sheet->full();
+        std::unique_ptr<QFile> file(printer.makeUploadPdf(sheet->game));
+        QVERIFY(file);
+        QVERIFY(file->open(QIODevice::ReadOnly));
+        const QByteArray bytes = file->readAll();
+        file->close();
+        sheet->fixture->handler->uploadSheetPdf(sheet->game, file.get());
+        const QList<WaitingQuery*> queued = sheet->fixture->settingsHandler->loadWaitingQueries();
+        QVERIFY(!queued.isEmpty());
+        const WaitingQuery* last = queued.last();
+        const bool isUpload = last->query.startsWith(QStringLiteral("UPDATE v2_cal SET `Tavlon`=:tavlonPdf"));
+        const QByteArray sent = last->values.value(QStringLiteral(":tavlonPdf")).toByteArray();
+        const int scorer = last->values.value(QStringLiteral(":lic")).toInt();
+        qDeleteAll(queued);
+        QVERIFY(isUpload);
+        QCOMPARE(sent, bytes);
+        QCOMPARE(scorer, 300012);
+    }
+
+    // The game file can't be read: the sheet is drawn with the empty values,
+    // and the printer works again for the next run.
+    void closedGameFile()
+    {
+        sheet->full(1, 1);
+        sheet->fixture->file->close();
+        std::unique_ptr<QFile> file(printer.makeUploadPdf(sheet->game));
+        QVERIFY(file);
+        words = wordsOf(file->fileName(), 1);
+        QVERIFY2(findText("Venue: Date:", 150, 12).isEmpty(), qPrintable(findText("Venue: Date:", 150, 12)));
+        QVERIFY2(findText("Division: (3x20)", 150, 35).isEmpty(), qPrintable(findText("Division: (3x20)", 150, 35)));
+        QVERIFY(wordNear(QStringLiteral("Homer1 Player"), 49, 103));
+
+        sheet->fixture->file->open();
+        UrlRecorder opened;
+        printer.printSheet(sheet->game);
+        QCOMPARE(opened.urls.size(), 1);
+        words = wordsOf(opened.urls.first().toLocalFile(), 1);
+        QVERIFY2(findText("Venue: Testtown", 150, 12).isEmpty(), qPrintable(findText("Venue: Testtown", 150, 12)));
+        QVERIFY(wordNear(QStringLiteral("Spectators: 345"), 227, 1053));
+    }
+
+    // No game, or one without its handler: nothing is written, shown or opened.
+    void noGame()
+    {
+        UrlRecorder opened;
+        ModalAnswerer answer;
+        printer.printSheet(nullptr);
+        QVERIFY(!printer.makeUploadPdf(nullptr));
+        GameHandler* handler = sheet->game->handler;
+        sheet->game->handler = nullptr;
+        printer.printSheet(sheet->game);
+        QVERIFY(!printer.makeUploadPdf(sheet->game));
+        sheet->game->handler = handler;
+        QVERIFY(opened.urls.isEmpty());
+        QVERIFY(!QFileInfo::exists(QStringLiteral("pdf")));
+        QVERIFY2(answer.verify(0), qPrintable(answer.report()));
+    }
+
+    // Page 1 of a full sheet for a reviewer.
+    void screenshot()
+    {
+        sheet->full();
+        QVERIFY(render());
+        QString shots = qEnvironmentVariable("TAVLON_SCREENSHOTS");
+        if (shots.isEmpty())
+            shots = QDir::current().absoluteFilePath(QStringLiteral("screenshots"));
+        QVERIFY(QDir().mkpath(shots));
+        const QString base = QDir(shots).filePath(QStringLiteral("sheetprinter-page1"));
+        run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
+                                         QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                         QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, base});
+        QVERIFY(!QImage(base + QStringLiteral(".png")).isNull());
     }
 };
 
