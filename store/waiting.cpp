@@ -98,22 +98,27 @@ void Waiting::launch()
     startLocked();
 }
 
-// Called under queueMutex. A run that has found the queue empty has let go of
-// every lock of ours and only closes its connections, so waiting for it here
-// is short; then a new run takes the statement. Thus a statement appended
-// while a run ends is still replayed.
+// Called under queueMutex. A running thread will look at the queue again
+// unless its run has taken its last look: such a run has let go of every
+// lock of ours and only closes its connections, so waiting for it here is
+// short; then a new run takes the statement. Thus a statement appended while
+// a run ends is still replayed. A run that has only just begun clears the
+// mark before it looks, so a thread started from outside (stop flag cleared,
+// then QThread::start) is never waited for.
 void Waiting::startLocked()
 {
-    if (active)
-        return;
-    wait();
-    active = true;
+    while (isRunning()) {
+        if (!ending)
+            return;
+        wait(5);
+    }
     stop = false;
     start(QThread::InheritPriority);
 }
 
 void Waiting::run()
 {
+    ending = false;
     replayRemote = remote->copy();
     replayFile = new QueueFile(settingsDatabase->getDatabaseName());
     {
@@ -133,7 +138,7 @@ void Waiting::run()
             if (queue.isEmpty()) {
                 current = nullptr;
                 stop = true;
-                active = false;
+                ending = true;
                 clearQueue();
                 emptied = true;
                 break;
@@ -165,7 +170,7 @@ void Waiting::run()
             queue.prepend(current);
             current = nullptr;
         }
-        active = false;
+        ending = true;
     }
     closeRemote();
     const QString remoteName = replayRemote->getConnectionName();

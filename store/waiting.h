@@ -68,8 +68,10 @@ private:
     WaitingQuery* current = nullptr;
     QMap<QChar, QChar> accents;
 
-    // Under queueMutex: a run is under way that will look at the queue again.
-    bool active = false;
+    // Set under queueMutex when a run has taken its last look at the queue
+    // and only closes its connections; cleared by every run as it begins,
+    // however the thread was started.
+    std::atomic<bool> ending{false};
 
     // The replay thread's own connections (a connection belongs to the thread
     // that made it); the sheet inserts marked in flight in the settings file,

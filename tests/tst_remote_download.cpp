@@ -45,9 +45,7 @@ class RemoteDownloadTest : public QObject
 private slots:
     void initTestCase()
     {
-        Logger::instance();
-        QVERIFY2(FederationServer::sharedAvailable(), "the federation fixture is not running");
-        FederationServer::useShared();
+        QVERIFY2(FederationServer::setUpShared(), "the federation fixture is not running");
         // Games with one flaw each, beside game 1234.
         QVERIFY(FederationServer::sharedRootExec(QStringLiteral(
             "DELETE FROM v2_cal WHERE nr IN (1240, 1241); "

@@ -1,6 +1,7 @@
 #include "federationserver.h"
 
 #include "installsettings.h"
+#include "logger.h"
 #include "remotedatabase.h"
 
 #include <QDir>
@@ -43,6 +44,15 @@ bool FederationServer::sharedAvailable()
 void FederationServer::useShared()
 {
     InstallSettings::setPath(sharedEnvPath());
+}
+
+bool FederationServer::setUpShared()
+{
+    Logger::instance();
+    if (!sharedAvailable())
+        return false;
+    useShared();
+    return true;
 }
 
 bool FederationServer::sharedRootExec(const QString& sql, QString* output)

@@ -25,6 +25,9 @@ public:
     static bool sharedAvailable();
     // Points InstallSettings at the shared server's env.ini.
     static void useShared();
+    // What a test of the shared server does first: the log started, the
+    // shared server in use; false when the fixture is not running.
+    static bool setUpShared();
     // Runs SQL as the server's root through its socket (test set-up only).
     static bool sharedRootExec(const QString& sql, QString* output = nullptr);
 
