@@ -707,6 +707,7 @@ private slots:
     void unreadableUpload()
     {
         QFETCH(QString, replacement);
+        sheet.reset();
         sheet = std::make_unique<SheetGame>(1234, true, true);
         std::unique_ptr<QFile> file(printer.makeUploadPdf(sheet->game));
         QVERIFY(file);
@@ -723,6 +724,7 @@ private slots:
     // The upload of a whole sheet queues its bytes.
     void upload()
     {
+        sheet.reset();
         sheet = std::make_unique<SheetGame>(1234, true, true);
         sheet->full();
         std::unique_ptr<QFile> file(printer.makeUploadPdf(sheet->game));
