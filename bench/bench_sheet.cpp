@@ -6,7 +6,7 @@
 #include "benchstats.h"
 #include "gamehandler.h"
 #include "logger.h"
-#include "sheetgame.h"
+#include "sheetprintgame.h"
 #include "sheetprinter.h"
 #include "testfolder.h"
 
@@ -97,7 +97,7 @@ int main(int argc, char* argv[])
     SheetPrinter printer;
 
     for (int perTeam : {22, 44}) {
-        SheetGame sheet(1234, true, true);
+        SheetPrintGame sheet(1234, true, true);
         sheet.full(perTeam, perTeam);
         const int pages = perTeam / 22;
         const QString label = pages == 1 ? QStringLiteral("one_page") : QStringLiteral("two_pages");
@@ -123,7 +123,7 @@ int main(int argc, char* argv[])
 
     // The upload: the sheet drawn, read and queued, until the queue tables
     // hold it; beside the same bytes written straight into the same file.
-    SheetGame sheet(1234, true, true);
+    SheetPrintGame sheet(1234, true, true);
     sheet.full();
     QByteArray pdf;
     QVector<double> whole;

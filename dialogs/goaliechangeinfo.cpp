@@ -71,6 +71,7 @@ void GoalieChangeInfo::editGoalieChange(GoalieChange* change)
     setGroupEnabled(false, ui->per, ui->min, ui->sec);
     ui->out->setCurrentIndex(change->goalieOut ? indexOfNr(change->goalieOut->number, goalieNumbers) : 0);
     ui->in->setCurrentIndex(change->goalieIn ? indexOfNr(change->goalieIn->number, goalieNumbers) : 0);
+    ui->out->setFocus(Qt::OtherFocusReason);
 }
 
 void GoalieChangeInfo::setTime(float time)

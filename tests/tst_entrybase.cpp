@@ -1,6 +1,5 @@
 #include "dialoggame.h"
 #include "goalinfo.h"
-#include "logger.h"
 #include "nrtablewidget.h"
 #include "penalty.h"
 #include "penaltyinfo.h"
@@ -44,7 +43,7 @@ class EntryBaseTest : public QObject
 private slots:
     void initTestCase()
     {
-        Logger::instance();
+        DialogGame::setUpWindows();
         shared = std::make_unique<DialogGame>();
         shared->player(shared->teamA, 2, 501, 7);
         QVERIFY(ScratchDatabase::run(shared->fixture.settingsFile,

@@ -3,7 +3,6 @@
 #include "goal.h"
 #include "goalexception.h"
 #include "goalinfo.h"
-#include "logger.h"
 #include "nrtablewidget.h"
 #include "penalty.h"
 #include "screenshot.h"
@@ -14,20 +13,13 @@
 #include <memory>
 
 namespace {
+const auto combo = &DialogGame::combo;
+const auto number = &DialogGame::number;
 const QString noScorer = QStringLiteral("Select the player that scored the goal!");
 const QString twice = QStringLiteral("A player can only occur once per goal!\nPlease make sure the person who scored "
                                      "the goal and the people who gave the assists are different people.");
 const QString invalidTime = QStringLiteral("Please select a valid time!");
 
-QComboBox* combo(QWidget& dialog, const char* name)
-{
-    return dialog.findChild<QComboBox*>(QLatin1String(name));
-}
-
-int number(const Player* p)
-{
-    return p ? p->number : 0;
-}
 }
 
 // The goal dialog, played by its caller (the goals tab or the control
@@ -46,7 +38,7 @@ class GoalDialogTest : public QObject
     }
 
 private slots:
-    void initTestCase() { Logger::instance(); }
+    void initTestCase() { DialogGame::setUpWindows(); }
 
     void init()
     {

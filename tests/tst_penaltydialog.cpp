@@ -1,7 +1,6 @@
 #include "dialoggame.h"
 #include "expect.h"
 #include "loadexception.h"
-#include "logger.h"
 #include "nrtablewidget.h"
 #include "penalty.h"
 #include "penaltyexception.h"
@@ -16,6 +15,7 @@
 #include <memory>
 
 namespace {
+const auto combo = &DialogGame::combo;
 const QString noPlayer = QStringLiteral("Please select a player!");
 const QString invalidTime = QStringLiteral("Please select a valid time!");
 const QString invalidLength = QStringLiteral("Please select a valid length!");
@@ -23,10 +23,6 @@ const QString invalidPenalty = QStringLiteral("Please select a valid penalty!");
 const QString invalidStart = QStringLiteral("Please select a valid start time!");
 const QString invalidEnd = QStringLiteral("Please select a valid end time!");
 
-QComboBox* combo(QWidget& dialog, const QString& name)
-{
-    return dialog.findChild<QComboBox*>(name);
-}
 
 // "p m s" as the combo texts, "-" for the placeholder.
 void setRow(QWidget& dialog, const QString& suffix, const QString& row)
@@ -56,6 +52,20 @@ class PenaltyDialogTest : public QObject
     std::unique_ptr<DialogGame> caller;
     std::unique_ptr<PenaltyInfo> dialog;
 
+    static std::unique_ptr<DialogGame> makeCaller()
+    {
+        auto game = std::make_unique<DialogGame>();
+        game->player(game->teamA, 2, 507, 7, "Seven", "Sam");
+        game->player(game->teamA, 1, 512, 12, "Twelve", "Tim");
+        game->official(game->teamA, 3, 600, "Coach", "Carl");
+        game->official(game->teamA, 4, 601, "Helper", "Hank");
+        game->official(game->teamA, 8, 602, "Nameless", "Nina");
+        ScratchDatabase::run(game->fixture.settingsFile,
+                             "INSERT INTO penaltyCodes (code, description) VALUES ('TRIP', 'Tripping'), "
+                             "('HOOK', 'Hooking'), ('MAPN', 'Match penalty')");
+        return game;
+    }
+
     void build()
     {
         dialog = std::make_unique<PenaltyInfo>(caller->settings, caller->teamA, caller->fixture.settingsHandler,
@@ -63,26 +73,24 @@ class PenaltyDialogTest : public QObject
     }
 
 private slots:
-    void initTestCase() { Logger::instance(); }
-
-    void init()
+    void initTestCase()
     {
-        caller = std::make_unique<DialogGame>();
-        caller->player(caller->teamA, 2, 507, 7, "Seven", "Sam");
-        caller->player(caller->teamA, 1, 512, 12, "Twelve", "Tim");
-        caller->official(caller->teamA, 3, 600, "Coach", "Carl");
-        caller->official(caller->teamA, 4, 601, "Helper", "Hank");
-        caller->official(caller->teamA, 8, 602, "Nameless", "Nina");
-        QVERIFY(ScratchDatabase::run(caller->fixture.settingsFile,
-                                     "INSERT INTO penaltyCodes (code, description) VALUES ('TRIP', 'Tripping'), "
-                                     "('HOOK', 'Hooking'), ('MAPN', 'Match penalty')"));
+        DialogGame::setUpWindows();
+        caller = makeCaller();
         build();
     }
 
-    void cleanup()
+    void cleanupTestCase()
     {
         dialog.reset();
         caller.reset();
+    }
+
+    void init()
+    {
+        caller->preferences.countsDown = false;
+        caller->preferences.scoreboard = false;
+        caller->settings->setSport(Settings::Ice);
     }
 
     void combosOfTheTeam()
@@ -116,8 +124,11 @@ private slots:
     // A code table that can't be read leaves no dialog, and nothing of it.
     void unreadableCodes()
     {
-        QVERIFY(ScratchDatabase::run(caller->fixture.settingsFile, "DROP TABLE penaltyCodes"));
-        const LoadException e = expectThrow<LoadException>([&] { build(); });
+        DialogGame own;
+        QVERIFY(ScratchDatabase::run(own.fixture.settingsFile, "DROP TABLE penaltyCodes"));
+        const LoadException e = expectThrow<LoadException>([&] {
+            PenaltyInfo unbuilt(own.settings, own.teamA, own.fixture.settingsHandler, &own.preferences, nullptr);
+        });
         QVERIFY(e.message.startsWith(QStringLiteral("Unable to load the penaties from the database! Error:\n")));
     }
 
@@ -247,6 +258,7 @@ private slots:
         QFETCH(int, license);
         caller->preferences.scoreboard = scoreboard;
         caller->settings->penaltyLengths[0] = minorLength;
+        dialog->setResult(QDialog::Rejected);
         if (preset < 0)
             dialog->newPenalty();
         else

@@ -3,7 +3,7 @@
 #include "expect.h"
 #include "logger.h"
 #include "modalanswerer.h"
-#include "sheetgame.h"
+#include "sheetprintgame.h"
 #include "sheetprinter.h"
 #include "testfolder.h"
 #include "urlrecorder.h"
@@ -95,7 +95,7 @@ class SheetPrinterTest : public QObject
 
     std::unique_ptr<TestFolder> folder;
     Geometry geometry;
-    std::unique_ptr<SheetGame> sheet;
+    std::unique_ptr<SheetPrintGame> sheet;
     SheetPrinter printer;
     QString pdf;
     QVector<Word> words;
@@ -264,7 +264,7 @@ private slots:
     {
         folder = std::make_unique<TestFolder>();
         folder->writeInstallSettings(QStringLiteral("[codes]\naccessDisplacement=23\n"));
-        sheet = std::make_unique<SheetGame>(1234, false, true);
+        sheet = std::make_unique<SheetPrintGame>(1234, false, true);
         sheet->fixture->exec(QStringLiteral("UPDATE v2_cal SET GameStart='19:32:10', GameEnd='21:47:05', "
                                             "spectators=345"));
     }
@@ -474,8 +474,8 @@ private slots:
         sheet->penalty(false, 600, coach, 120, "BENCH");
         team->addTimeOut(sheet->game->settings, new TimeOut(1500));
         team->addTimeOut(sheet->game->settings, new TimeOut(2500));
-        Player* first = team->getPlayer(SheetGame::licence(false, 1));
-        Player* second = team->getPlayer(SheetGame::licence(false, 2));
+        Player* first = team->getPlayer(SheetPrintGame::licence(false, 1));
+        Player* second = team->getPlayer(SheetPrintGame::licence(false, 2));
         const QVector<std::tuple<float, Player*, Player*>> changes = {
             {0, first, nullptr},    {600, nullptr, first}, {700, second, nullptr}, {1300, first, second},
             {2000, second, first}, {2500, first, second}, {3300, second, first}};
@@ -518,7 +518,7 @@ private slots:
                 texts.append({code, 3, y});
                 texts.append({QString::number(n), 25, y});
                 texts.append({name, 49, y});
-                texts.append({QString::number(SheetGame::licence(teamB, n)), 201, y});
+                texts.append({QString::number(SheetPrintGame::licence(teamB, n)), 201, y});
             }
         }
         for (const auto& [text, x, y] : texts)
@@ -561,7 +561,7 @@ private slots:
         sheet->official(false, Person::Coach, 190000, "Coach", "Carl");
         sheet->game->teamA->addTimeOut(sheet->game->settings, new TimeOut(1500));
         sheet->game->teamA->addGoalieChange(
-            new GoalieChange(0, sheet->game->teamA->getPlayer(SheetGame::licence(false, 1)), nullptr));
+            new GoalieChange(0, sheet->game->teamA->getPlayer(SheetPrintGame::licence(false, 1)), nullptr));
         for (int i = 0; i < goalsA; ++i)
             sheet->goal(false, 60 * i, 11);
         for (int i = 0; i < penaltiesB; ++i)
@@ -708,7 +708,7 @@ private slots:
     {
         QFETCH(QString, replacement);
         sheet.reset();
-        sheet = std::make_unique<SheetGame>(1234, true, true);
+        sheet = std::make_unique<SheetPrintGame>(1234, true, true);
         std::unique_ptr<QFile> file(printer.makeUploadPdf(sheet->game));
         QVERIFY(file);
         QVERIFY(file->remove());
@@ -725,7 +725,7 @@ private slots:
     void upload()
     {
         sheet.reset();
-        sheet = std::make_unique<SheetGame>(1234, true, true);
+        sheet = std::make_unique<SheetPrintGame>(1234, true, true);
         sheet->full();
         std::unique_ptr<QFile> file(printer.makeUploadPdf(sheet->game));
         QVERIFY(file);

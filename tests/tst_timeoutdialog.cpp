@@ -1,6 +1,5 @@
 #include "dialoggame.h"
 #include "expect.h"
-#include "logger.h"
 #include "screenshot.h"
 #include "teamexception.h"
 #include "timeout.h"
@@ -11,12 +10,9 @@
 #include <memory>
 
 namespace {
+const auto combo = &DialogGame::combo;
 const QString invalidTime = QStringLiteral("Please select a valid time!");
 
-QComboBox* combo(QWidget& dialog, const char* name)
-{
-    return dialog.findChild<QComboBox*>(QLatin1String(name));
-}
 }
 
 // The time-out dialog, played by the time-outs tab: 3 x 1200 s with 300 s
@@ -31,7 +27,7 @@ class TimeOutDialogTest : public QObject
 private slots:
     void initTestCase()
     {
-        Logger::instance();
+        DialogGame::setUpWindows();
         caller = std::make_unique<DialogGame>(3, 1200, true, 300);
         dialog = std::make_unique<TimeOutInfo>(caller->settings, caller->teamA, &caller->preferences, nullptr);
     }

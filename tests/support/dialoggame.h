@@ -2,7 +2,9 @@
 #define DIALOGGAME_H
 
 #include "game.h"
+#include "fontsubstitutes.h"
 #include "gamefixture.h"
+#include "logger.h"
 #include "modalanswerer.h"
 #include "player.h"
 #include "preferences.h"
@@ -10,6 +12,7 @@
 #include "team.h"
 #include "teammember.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
 #include <QtTest>
@@ -40,6 +43,14 @@ public:
     }
 
     ~DialogGame() { delete game; }
+
+    // Once per test program, before the first widget: the forms' fonts and
+    // the log that every raised error writes to.
+    static void setUpWindows()
+    {
+        FontSubstitutes::install();
+        Logger::instance();
+    }
 
     Player* player(Team* team, int type, int license, int number, const QString& last = QStringLiteral("Baker"),
                    const QString& first = QStringLiteral("Ann"))
@@ -75,6 +86,10 @@ public:
             QTest::qFail(qPrintable(answer.report()), __FILE__, __LINE__);
         return shown;
     }
+
+    static QComboBox* combo(QWidget& dialog, const QString& name) { return dialog.findChild<QComboBox*>(name); }
+    // The shirt number of a record's player, 0 for none.
+    static int number(const Player* p) { return p ? p->number : 0; }
 
     // The object names of the widgets that Tab visits, from first on, once
     // round the dialog.

@@ -1,45 +1,60 @@
 #ifndef SHEETGAME_H
 #define SHEETGAME_H
 
+#include "codes.h"
 #include "game.h"
 #include "gamefixture.h"
-#include "goal.h"
-#include "goaliechange.h"
 #include "official.h"
-#include "penalty.h"
 #include "player.h"
 #include "referee.h"
 #include "settings.h"
 #include "team.h"
 #include "teammember.h"
-#include "timeout.h"
+#include "modalanswerer.h"
+#include "testfolder.h"
 
+#include <QPushButton>
+#include <QStringList>
+
+#include <QDir>
+#include <QFile>
 #include <memory>
 
-// A game for the sheet: its file (header row, venue, teams) and the game in
-// memory, three periods of 20 minutes, the team-member codes of a league.
-// full() gives every place of the sheet a person and every list its rows.
+// A game in memory on a fresh game file, for the tests of the entry dialogs:
+// home team "Home" (club 101), visitors "Visitors" (club 102), 3 periods of
+// 1200 s, in a folder of its own with an installation file that holds the
+// code constants, the unlock list (club 99) and the federation's clubs.
 class SheetGame
 {
 public:
-    SheetGame(int number, bool sync, bool downloaded)
-        : fixture(std::make_unique<GameFixture>(number, sync))
+    static constexpr int homeClub = 101;
+    static constexpr int visitingClub = 102;
+    static constexpr int unlockClub = 99;
+
+    static QString installation()
     {
+        return QStringLiteral("[unlock]\nclubs=99\n"
+                              "[federationClubs]\nice=99\nother=98\n"
+                              "[codes]\nslotAddend=7\nslotFactor=7919\nslotMask=0x5A3C96E1\n"
+                              "personMask=0x2F6B1D37\npersonShiftFactor=13\npersonShiftModulus=7\n"
+                              "unlockStep=300\nunlockModulus=1000\nunlockReplacement=987654\n"
+                              "unlockShiftRight=9\nunlockShiftLeft=3\naccessDisplacement=23\n");
+    }
+
+    explicit SheetGame(bool sync = false, int gameNr = 4711)
+    {
+        folder.writeInstallSettings(installation());
+        fixture = std::make_unique<GameFixture>(gameNr, sync);
         fixture->createGame();
-        if (downloaded)
-            fixture->exec(QStringLiteral("UPDATE v2_cal SET downloaded=1"));
         auto* settings = new Settings(1);
-        settings->setSport(1);
         settings->periods = 3;
         settings->periodLength = 1200;
-        settings->timeOuts = 2;
-        game = new Game(fixture->handler, settings, new Team(QStringLiteral("Home"), 101, false),
-                        new Team(QStringLiteral("Visitors"), 102, true), number);
-        // Type 10 has no code, as a league may leave a place unnamed.
-        game->teamCodes = {{0, QStringLiteral("G")},  {1, QStringLiteral("D")},  {2, QStringLiteral("F")},
-                           {3, QStringLiteral("CO")}, {4, QStringLiteral("AC")}, {5, QStringLiteral("GC")},
-                           {6, QStringLiteral("TM")}, {7, QStringLiteral("PH")}, {8, QStringLiteral("MA")},
-                           {9, QStringLiteral("EQ")}};
+        settings->overtimeLength = 300;
+        game = new Game(fixture->handler, settings, new Team(QStringLiteral("Home"), homeClub, false),
+                        new Team(QStringLiteral("Visitors"), visitingClub, true), gameNr);
+        game->teamCodes = {{3, QStringLiteral("CO")}, {4, QStringLiteral("AC")}};
+        game->roleNames.insert(3, QStringLiteral("Coach"));
+        game->roleNames.insert(4, QStringLiteral("Team Official"));
         game->teamA->teamCodes = &game->teamCodes;
         game->teamB->teamCodes = &game->teamCodes;
     }
@@ -50,99 +65,115 @@ public:
         fixture.reset();
     }
 
-    SheetGame(const SheetGame&) = delete;
-    SheetGame& operator=(const SheetGame&) = delete;
-
-    Team* team(bool teamB) const { return teamB ? game->teamB : game->teamA; }
-
-    // Licences: 100000 + shirt number for team A, 200000 + shirt number for team B.
-    static int licence(bool teamB, int number) { return (teamB ? 200000 : 100000) + number; }
-
-    Player* player(bool teamB, int type, int number, const QString& last, const QString& first)
+    Player* player(Team* team, int type, int license, int number, const QString& last = QStringLiteral("Player"),
+                   const QString& first = QStringLiteral("Pat"))
     {
-        auto* p = new Player(type, licence(teamB, number), number, true, last, first);
-        game->addPlayer(p, teamB);
+        auto* p = new Player(type, license, number, true, last, first);
+        team->addPlayer(p);
         return p;
     }
 
-    TeamMember* official(bool teamB, int type, int licence, const QString& last, const QString& first)
+    TeamMember* coach(Team* team, int license, const QString& last = QStringLiteral("Coach"),
+                      const QString& first = QStringLiteral("Cody"))
     {
-        auto* m = new TeamMember(type, licence, last, first);
-        game->addTeamOfficial(m, teamB);
-        return m;
+        auto* c = new TeamMember(3, license, last, first);
+        team->addOfficial(c);
+        return c;
     }
 
-    Goal* goal(bool teamB, float time, int scorer, int assist = 0, int second = 0, const QString& situation = "EQ")
+    Referee* referee(int type, int license, const QString& last = QStringLiteral("Baker"),
+                     const QString& first = QStringLiteral("Ann"))
     {
-        Team* t = team(teamB);
-        auto* g = new Goal(situation, time, t->getPlayer(licence(teamB, scorer)),
-                           assist ? t->getPlayer(licence(teamB, assist)) : nullptr,
-                           second ? t->getPlayer(licence(teamB, second)) : nullptr);
-        game->addGoal(g, teamB);
-        return g;
+        auto* r = new Referee(type, license, last, first);
+        game->addReferee(r);
+        return r;
     }
 
-    Penalty* penalty(bool teamB, float time, TeamMember* member, float duration, const QString& code,
-                     int type = Penalty::Minor)
+    Official* official(int type, int license, const QString& last = QStringLiteral("Table"),
+                       const QString& first = QStringLiteral("Tom"))
     {
-        auto* p = new Penalty(type, time, member, duration, code, code, type >= Penalty::Misconduct);
-        game->addPenalty(p, teamB);
-        return p;
+        auto* o = new Official(type, license, last, first);
+        game->addOfficial(o);
+        return o;
     }
 
-    Penalty* penalty(bool teamB, float time, int number, float duration, const QString& code,
-                     int type = Penalty::Minor)
+    // The PINs the model derives for this game, as a signer would be told.
+    QString slotPinOf(int slot) const
     {
-        return penalty(teamB, time, team(teamB)->getPlayer(licence(teamB, number)), duration, code, type);
+        return slotPin(slot, game->gameNumber, game->handler->season.toInt(), homeClub, visitingClub);
     }
 
-    // 2 goalies, 8 defenders and 12 forwards.
-    void roster(bool teamB)
+    QString personalPinOf(int license) const { return personPin(license, game->handler->clubOfLicense(license)); }
+
+    // Another installation file (a new name: the settings reader keeps what
+    // it read of a file that looks unchanged).
+    void reinstall(const QString& text)
     {
-        const QString side = teamB ? QStringLiteral("Visitor") : QStringLiteral("Homer");
-        for (int n = 1; n <= 22; ++n) {
-            const int type = n <= 2 ? Person::Goalie : n <= 10 ? Person::Defense : Person::Forward;
-            Player* p = player(teamB, type, n, side + QString::number(n), QStringLiteral("Player"));
-            if (n == 11)
-                p->captain = true;
+        static int written = 0;
+        QFile ini(folder.filePath(QStringLiteral("tavlon-%1.ini").arg(++written)));
+        if (ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            ini.write(text.toUtf8());
+        ini.close();
+        InstallSettings::setPath(ini.fileName());
+        InstallSettings::reload();
+    }
+
+    // A membership row of the game file.
+    bool membership(int license, int club, const QString& last = QString(), const QString& first = QString())
+    {
+        return fixture->exec(QStringLiteral("INSERT INTO v3_memberships (Lic, ClubId, lastName, firstName) "
+                                            "VALUES (%1, %2, '%3', '%4')")
+                                 .arg(license)
+                                 .arg(club)
+                                 .arg(last, first));
+    }
+
+    // The game file can't be reached: writes fail with code 66.
+    void closeFile() { fixture->file->close(); }
+
+    // The game file can't even be opened again: look-ups fail with code 100.
+    void breakFile()
+    {
+        const QString path = fixture->file->getDatabaseName();
+        fixture->file->close();
+        QFile::remove(path);
+        QDir().mkpath(path);
+    }
+
+    // Clicks the dialog's button as a user would and answers the error box
+    // that may come with Ok: its text, empty when none came. A box of
+    // another kind comes back as "class | title | text".
+    static QString click(QWidget* dialog, const QString& button = QStringLiteral("okButton"))
+    {
+        ModalAnswerer answer;
+        answer.setQuiet(true);
+        answer.expect(QStringLiteral("ErrorBox")).titled(QStringLiteral("Error")).press(QMessageBox::Ok);
+        dialog->findChild<QPushButton*>(button)->click();
+        answer.verify(0);
+        const QString prefix = QStringLiteral("ErrorBox | Error | ");
+        QStringList texts;
+        for (const QString& seen : answer.seen())
+            texts << (seen.startsWith(prefix) ? seen.mid(prefix.size()) : seen);
+        return texts.join(QLatin1Char('\n'));
+    }
+
+    // The object names of the widgets that Tab visits, in order, starting at
+    // the given one.
+    static QStringList tabOrder(QWidget* dialog, const QString& first)
+    {
+        QStringList names;
+        for (QWidget* w = dialog->nextInFocusChain(); w != dialog; w = w->nextInFocusChain()) {
+            if ((w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty()
+                && !w->objectName().startsWith(QStringLiteral("qt_")))
+                names << w->objectName();
         }
+        const int start = names.indexOf(first);
+        if (start > 0)
+            names = names.mid(start) + names.mid(0, start);
+        return names;
     }
 
-    // Every place of the sheet taken and each team with the given number of
-    // goals and penalties, spread over the game.
-    void full(int goals = 22, int penalties = 22)
-    {
-        for (bool teamB : {false, true}) {
-            roster(teamB);
-            const int base = teamB ? 290000 : 190000;
-            official(teamB, Person::Coach, base, QStringLiteral("Coach"), QStringLiteral("Carl"));
-            for (int type = 4; type <= 10; ++type)
-                official(teamB, type, base + type, QStringLiteral("Helper") + QString::number(type),
-                         QStringLiteral("Hans"));
-            for (int i = 0; i < goals; ++i)
-                goal(teamB, 60 + 150 * i, 11 + i % 12, 3 + i % 8, 12 + i % 10);
-            for (int i = 0; i < penalties; ++i) {
-                Penalty* p = penalty(teamB, 70 + 150 * i, 3 + i % 20, 120, QStringLiteral("HOOK"));
-                p->timeIn = p->time;
-                p->timeOut = p->time + 120;
-            }
-            Team* t = team(teamB);
-            t->addGoalieChange(new GoalieChange(0, t->getPlayer(licence(teamB, 1)), nullptr));
-            t->addTimeOut(game->settings, new TimeOut(1500));
-        }
-        game->addOfficial(new Official(11, 300011, QStringLiteral("Keeper"), QStringLiteral("Tim")));
-        game->addOfficial(new Official(12, 300012, QStringLiteral("Scorer"), QStringLiteral("Sue")));
-        game->addOfficial(new Official(13, 300013, QStringLiteral("Penalty"), QStringLiteral("Pia")));
-        game->addOfficial(new Official(13, 300014, QStringLiteral("Penalty"), QStringLiteral("Paul")));
-        game->addReferee(new Referee(14, 300020, QStringLiteral("Visor"), QStringLiteral("Sam")));
-        game->addReferee(new Referee(15, 300031, QStringLiteral("Line"), QStringLiteral("Lou")));
-        game->addReferee(new Referee(15, 300032, QStringLiteral("Line"), QStringLiteral("Lea")));
-        game->addReferee(new Referee(16, 300041, QStringLiteral("Judge"), QStringLiteral("Jo")));
-        game->addReferee(new Referee(16, 300042, QStringLiteral("Judge"), QStringLiteral("Jay")));
-        game->addReferee(new Referee(17, 300051, QStringLiteral("Ref"), QStringLiteral("Rita")));
-        game->addReferee(new Referee(17, 300052, QStringLiteral("Ref"), QStringLiteral("Rolf")));
-    }
-
+    TestFolder folder;
     std::unique_ptr<GameFixture> fixture;
     Game* game = nullptr;
 };
