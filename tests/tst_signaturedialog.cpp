@@ -346,13 +346,13 @@ private slots:
         QFETCH(int, waitSeconds);
         PinThrottle& throttle = PinThrottle::pins();
         for (int i = 0; i < misses; ++i)
-            throttle.miss(7);
+            throttle.miss(7, 7);
         QCOMPARE(throttle.waitLeft(7), qint64(waitSeconds) * 1000);
         QCOMPARE(throttle.waitLeft(8), qint64(0));
         throttle.hit(7);
         QCOMPARE(throttle.waitLeft(7), qint64(0));
         for (int i = 0; i < 4; ++i)
-            throttle.miss(7);
+            throttle.miss(7, 7);
         QCOMPARE(throttle.waitLeft(7), qint64(0));
     }
 
@@ -419,6 +419,10 @@ private slots:
         elapsed += 30000;
         QCOMPARE(sign(dialog, QStringLiteral("900006"), right), QString());
         QCOMPARE(dialog.enteredLicense, 900006);
+
+        QFile log(Logger::instance()->fileName());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("Too many wrong entries for unlock codes, the last for license 900005: next try in 30 seconds."));
     }
 
     // ------------------------------------------------------------ keyboard and looks
