@@ -3,6 +3,7 @@
 
 #include "errorbox.h"
 #include "infobox.h"
+#include "sheetprinter.h"
 
 #include <QMainWindow>
 #include <QNetworkConfigurationManager>
@@ -107,6 +108,7 @@ public:
     SettingsDatabase* settingsDatabase = nullptr;
     GameHandler* gameHandler = nullptr;
     SettingsHandler* settingsHandler = nullptr;
+    SheetPrinter sheetPrinter;
 
     // ---- The open game ----
     Settings* settings = nullptr;
