@@ -1,3 +1,4 @@
+#include "fontsubstitutes.h"
 #include "logger.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Tavlon"));
     QApplication::setOrganizationName(QStringLiteral("Tavlon"));
     QApplication::setQuitOnLastWindowClosed(true);
+    FontSubstitutes::install();
 
     Logger* log = Logger::instance();
     log->log(QStringLiteral("Logger initialised!"), QStringLiteral("GUI"));

@@ -1,6 +1,7 @@
 // The download of a game whose clubs hold 2,000 licences with 20 KB passport
 // pictures, from a private MariaDB, beside a raw copy of the same SELECT
 // results into SQLite in one transaction.
+#include "benchstats.h"
 #include "clocksource.h"
 #include "codes.h"
 #include "databaselock.h"
@@ -23,21 +24,12 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <algorithm>
 
 namespace {
 const int gameNr = 7000;
 const int licences = 2000;
 const int pictures = 10;
 const int runs = 5;
-
-double percentile(QVector<double> v, double p)
-{
-    std::sort(v.begin(), v.end());
-    if (v.isEmpty())
-        return 0;
-    return v[qMin(v.size() - 1, int(p * (v.size() - 1) + 0.5))];
-}
 
 // A photo-like JPEG of about 20 KB.
 QByteArray picture(int seed)
@@ -93,13 +85,6 @@ bool seed(FederationServer& server)
                                   .arg(licences)
                                   .arg(pictures)
                                   .arg(gameNr));
-}
-
-void dropDatabase(Database* database)
-{
-    const QString name = database->getConnectionName();
-    delete database;
-    QSqlDatabase::removeDatabase(name);
 }
 
 // The same selects, their rows inserted with one prepared insert per table
@@ -164,7 +149,7 @@ int rawCopy(RemoteDatabase* remote, const QString& season)
     }
     remote->close();
     file->removeFile();
-    dropDatabase(file);
+    BenchStats::dropDatabase(file);
     return rows;
 }
 } // namespace
@@ -214,7 +199,7 @@ int main(int argc, char* argv[])
         copied = count.value(0).toInt();
         count.clear();
         file->removeFile();
-        dropDatabase(file);
+        BenchStats::dropDatabase(file);
     }
 
     qint64 pictureBytes = 0;
@@ -223,16 +208,16 @@ int main(int argc, char* argv[])
     out << "picture_bytes_mean: " << pictureBytes / pictures << Qt::endl;
     out << "download_licences_with_pictures: " << copied << Qt::endl;
     out << "raw_rows: " << rawRows << Qt::endl;
-    out << "download_median_ms: " << percentile(download, 0.5) << Qt::endl;
-    out << "download_p90_ms: " << percentile(download, 0.9) << Qt::endl;
-    out << "raw_median_ms: " << percentile(raw, 0.5) << Qt::endl;
-    out << "raw_p90_ms: " << percentile(raw, 0.9) << Qt::endl;
-    out << "download_to_raw_ratio: " << percentile(download, 0.5) / qMax(percentile(raw, 0.5), 0.001) << Qt::endl;
+    out << "download_median_ms: " << BenchStats::percentile(download, 0.5) << Qt::endl;
+    out << "download_p90_ms: " << BenchStats::percentile(download, 0.9) << Qt::endl;
+    out << "raw_median_ms: " << BenchStats::percentile(raw, 0.5) << Qt::endl;
+    out << "raw_p90_ms: " << BenchStats::percentile(raw, 0.9) << Qt::endl;
+    out << "download_to_raw_ratio: " << BenchStats::percentile(download, 0.5) / qMax(BenchStats::percentile(raw, 0.5), 0.001) << Qt::endl;
 
     delete progress;
     delete settingsHandler;
-    dropDatabase(settingsFile);
-    dropDatabase(remote);
+    BenchStats::dropDatabase(settingsFile);
+    BenchStats::dropDatabase(remote);
     server.stop();
     return 0;
 }

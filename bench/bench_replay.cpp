@@ -2,6 +2,7 @@
 // a raw loop of prepared executes on one connection; and the longest time a
 // caller of addQuery waits while the federation accepts connections and never
 // answers, beside the time it takes with a healthy one.
+#include "benchstats.h"
 #include "federationserver.h"
 #include "logger.h"
 #include "onlinestate.h"
@@ -19,7 +20,6 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
-#include <algorithm>
 
 namespace {
 
@@ -38,12 +38,6 @@ QMap<QString, QVariant> goalValues(int game, int i)
             {QStringLiteral(":sheetId"), i}};
 }
 
-double median(QVector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v[v.size() / 2];
-}
-
 struct Queue {
     SettingsDatabase* file = new SettingsDatabase();
     SettingsHandler* handler = new SettingsHandler(file);
@@ -57,12 +51,9 @@ struct Queue {
     ~Queue()
     {
         delete waiting;
-        const QStringList names{file->getConnectionName(), remote->getConnectionName()};
         delete handler;
-        delete file;
-        delete remote;
-        for (const QString& name : names)
-            QSqlDatabase::removeDatabase(name);
+        BenchStats::dropDatabase(file);
+        BenchStats::dropDatabase(remote);
     }
 };
 
@@ -126,7 +117,7 @@ int main(int argc, char* argv[])
         rawRates.append(rawRound(100 + r));
         queueRates.append(queueRound(200 + r));
     }
-    const double rawRate = median(rawRates), queueRate = median(queueRates);
+    const double rawRate = BenchStats::median(rawRates), queueRate = BenchStats::median(queueRates);
     out << "replay_statements_per_s: " << queueRate << "\n";
     out << "replay_raw_statements_per_s: " << rawRate << "\n";
     out << "replay_ratio: " << queueRate / rawRate << "\n";
@@ -157,9 +148,9 @@ int main(int argc, char* argv[])
         }
         server.thaw();
         queue.drain();
-        out << "blocked_addquery_max_ms: " << *std::max_element(frozen.begin(), frozen.end()) << "\n";
-        out << "blocked_addquery_median_ms: " << median(frozen) << "\n";
-        out << "blocked_healthy_median_ms: " << median(healthy) << "\n";
+        out << "blocked_addquery_max_ms: " << BenchStats::longest(frozen) << "\n";
+        out << "blocked_addquery_median_ms: " << BenchStats::median(frozen) << "\n";
+        out << "blocked_healthy_median_ms: " << BenchStats::median(healthy) << "\n";
         out << "blocked_client_timeout_s: " << RemoteDatabase::timeoutSeconds << "\n";
     }
     FederationServer::useShared();

@@ -1,5 +1,6 @@
 // Time that queueing one goal takes on the calling thread, beside a raw insert
 // of the same rows into the same settings file with the same journal settings.
+#include "benchstats.h"
 #include "logger.h"
 #include "onlinestate.h"
 #include "remotedatabase.h"
@@ -15,7 +16,6 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <algorithm>
 
 namespace {
 
@@ -33,12 +33,6 @@ const QString goalText = QStringLiteral(
     "INSERT INTO `v4_Tavlon` (`Sport`, `Season`, `GameNumber`, `Comp`, `Team`, `Tab`, `CodeId`, `Time`, "
     "`Licence_A`, `Licence_B`, `Licence_C`, `TavlonId`) VALUES (:sport, :season, :gameNr, :comp, :team, :tab, "
     ":code, :time, :licA, :licB, :licC, :sheetId)");
-
-double percentile(QVector<double> v, double p)
-{
-    std::sort(v.begin(), v.end());
-    return v[qMin(v.size() - 1, int(p * v.size()))];
-}
 
 }
 
@@ -99,16 +93,16 @@ int main(int argc, char* argv[])
     raw.close();
 
     QTextStream out(stdout);
-    const double queuedMedian = percentile(queued, 0.5), plainMedian = percentile(plain, 0.5);
+    const double queuedMedian = BenchStats::percentile(queued, 0.5), plainMedian = BenchStats::percentile(plain, 0.5);
     out << "store_addquery_median_ms: " << queuedMedian << "\n";
-    out << "store_addquery_p99_ms: " << percentile(queued, 0.99) << "\n";
+    out << "store_addquery_p99_ms: " << BenchStats::percentile(queued, 0.99) << "\n";
     out << "store_raw_insert_median_ms: " << plainMedian << "\n";
-    out << "store_raw_insert_p99_ms: " << percentile(plain, 0.99) << "\n";
+    out << "store_raw_insert_p99_ms: " << BenchStats::percentile(plain, 0.99) << "\n";
     out << "store_ratio_median: " << queuedMedian / plainMedian << "\n";
 
     delete waiting;
     delete handler;
-    delete file;
-    delete remote;
+    BenchStats::dropDatabase(file);
+    BenchStats::dropDatabase(remote);
     return 0;
 }

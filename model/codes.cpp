@@ -1,6 +1,7 @@
 #include "codes.h"
 
 #include "clocksource.h"
+#include "errorcodes.h"
 #include "installsettings.h"
 #include "settingsexception.h"
 #include "signatureexception.h"
@@ -37,9 +38,9 @@ qint64 arithmeticShiftRight(qint64 x, int bits)
 [[noreturn]] void refuse(const QString& name)
 {
     // Names the setting, never its value.
-    throw SettingsException(QStringLiteral("The code settings of this installation are missing or invalid (")
-                                + name + QStringLiteral(")! Please contact the system administrator."),
-                            0);
+    throw SettingsException(QStringLiteral("The code settings of this installation are missing or invalid (") + name
+                                + QStringLiteral(")! Please contact the system administrator."),
+                            ErrorCode::General);
 }
 
 // The only place that reads the code constants.
@@ -86,7 +87,7 @@ QString slotPin(int slot, int gameNumber, int season, int homeClub, int visiting
     const quint32 factor = bits32("slotFactor");
     const quint32 mask = bits32("slotMask");
     if (slot < 0)
-        throw SignatureException(QStringLiteral("Unknown signature type, contact federation!"), 0);
+        throw SignatureException(QStringLiteral("Unknown signature type, contact federation!"), ErrorCode::General);
 
     // Held in 64 bits, so it is at least 1 and never wraps.
     const qint64 divisor = qint64(slot) + addend;

@@ -1,6 +1,7 @@
 #include "game.h"
 
 #include "databaseexception.h"
+#include "errorcodes.h"
 #include "gameexception.h"
 #include "gamehandler.h"
 #include "goal.h"
@@ -74,7 +75,7 @@ template <typename T>
 void deleteAt(QVector<T*>& list, int index)
 {
     if (index < 0 || index >= list.size())
-        throw InvalidIDException(QStringLiteral("The given id isn't valid!"), 0);
+        throw InvalidIDException(QStringLiteral("The given id isn't valid!"), ErrorCode::General);
     delete list.takeAt(index);
 }
 
@@ -95,13 +96,13 @@ bool deleteEqual(QVector<T*>& list, const T& record)
 Game::Game(GameHandler* handler, Settings* settings, Team* teamA, Team* teamB, int gameNumber)
 {
     if (!handler)
-        throw DatabaseException(QStringLiteral("The game database doesn't exist!"), 0);
+        throw DatabaseException(QStringLiteral("The game database doesn't exist!"), ErrorCode::General);
     if (!settings)
-        throw SettingsException(QStringLiteral("The given settings don't exist!"), 0);
+        throw SettingsException(QStringLiteral("The given settings don't exist!"), ErrorCode::General);
     if (!teamA)
-        throw TeamException(QStringLiteral("The given team (A) doesn't exist!"), 0);
+        throw TeamException(QStringLiteral("The given team (A) doesn't exist!"), ErrorCode::General);
     if (!teamB)
-        throw TeamException(QStringLiteral("The given team (B) doesn't exist!"), 0);
+        throw TeamException(QStringLiteral("The given team (B) doesn't exist!"), ErrorCode::General);
     this->handler = handler;
     this->settings = settings;
     this->teamA = teamA;
@@ -161,7 +162,7 @@ bool Game::isLicenseTaken(int licenseNumber, bool teamB) const
 void Game::checkNotOnSheet(int licenseNumber, bool player, bool teamB) const
 {
     if (player ? isLicenseTaken(licenseNumber, teamB) : isOnSheet(licenseNumber))
-        throw GameException(onSheetMessage(licenseNumber), 0);
+        throw GameException(onSheetMessage(licenseNumber), ErrorCode::General);
 }
 
 void Game::checkCoachNotOnSheet(int licenseNumber, bool teamB) const
@@ -171,10 +172,10 @@ void Game::checkCoachNotOnSheet(int licenseNumber, bool teamB) const
             continue;
         const bool own = team == side(teamB);
         if (!own || !team->players.contains(licenseNumber))
-            throw GameException(onSheetMessage(licenseNumber), 0);
+            throw GameException(onSheetMessage(licenseNumber), ErrorCode::General);
     }
     if (persons.contains(licenseNumber))
-        throw GameException(onSheetMessage(licenseNumber), 0);
+        throw GameException(onSheetMessage(licenseNumber), ErrorCode::General);
 }
 
 // ---------------------------------------------------------------- placing persons
@@ -188,15 +189,16 @@ void Game::addPlayer(Player* player, bool teamB)
     try {
         team->addPlayer(player);
     } catch (const TeamException& e) {
-        if (e.code != 401 && e.code != 402)
+        if (e.code != ErrorCode::CaptainRule && e.code != ErrorCode::AssistantRule)
             throw;
         player->clearStatus();
         team->addPlayer(player);
-        throw TeamException(e.message + QStringLiteral(" The player (") + QString::number(player->number)
-                                + QStringLiteral(") has been added to ") + QStringLiteral("the playerlist without the ")
-                                + (e.code == 401 ? QStringLiteral("captain") : QStringLiteral("assistant"))
-                                + QStringLiteral(" status."),
-                            666);
+        throw TeamException(
+            e.message + QStringLiteral(" The player (") + QString::number(player->number)
+                + QStringLiteral(") has been added to ") + QStringLiteral("the playerlist without the ")
+                + (e.code == ErrorCode::CaptainRule ? QStringLiteral("captain") : QStringLiteral("assistant"))
+                + QStringLiteral(" status."),
+            ErrorCode::AddedWithoutStatus);
     }
 }
 
@@ -243,7 +245,7 @@ void Game::insertOfficial(Official* official, Official** place, bool penaltyTime
         *place = official;
     } else {
         if (penaltyTimekeepers.size() >= 2)
-            throw GameException(QStringLiteral("There are already 2 penalty officials!"), 1);
+            throw GameException(QStringLiteral("There are already 2 penalty officials!"), ErrorCode::PlaceFull);
         penaltyTimekeepers.insert(official->licenseNumber, official);
     }
     officials.insert(official->licenseNumber, official);
@@ -306,7 +308,7 @@ void Game::insertReferee(Referee* referee, QMap<int, Referee*>* place, int max, 
         return;
     checkNotOnSheet(referee->licenseNumber, false, false);
     if (place->size() >= max)
-        throw GameException(message, 1);
+        throw GameException(message, ErrorCode::PlaceFull);
     place->insert(referee->licenseNumber, referee);
     allReferees.insert(referee->licenseNumber, referee);
     persons.insert(referee->licenseNumber, referee);
@@ -345,7 +347,7 @@ Person* Game::getPerson(int licenseNumber) const
         return teamA->getPerson(licenseNumber);
     if (teamB->persons.contains(licenseNumber))
         return teamB->getPerson(licenseNumber);
-    throw GameException(QStringLiteral("The requested person does not exist in this game!"), 0);
+    throw GameException(QStringLiteral("The requested person does not exist in this game!"), ErrorCode::General);
 }
 
 QChar Game::getEnd() const
@@ -391,7 +393,7 @@ QString Game::addTeamMembers(QVector<TeamMember*>& members, bool teamB)
                 addTeamOfficial(member, teamB);
         } catch (const Exceptions& e) {
             problems += problemLine(e.message);
-            if (e.code != 666)
+            if (e.code != ErrorCode::AddedWithoutStatus)
                 delete member;
         }
     }
@@ -515,7 +517,7 @@ void Game::addGoal(Goal* goal, bool teamB)
 void Game::addPenalty(Penalty* penalty, bool teamB)
 {
     if (!penalty)
-        throw PenaltyException(QStringLiteral("The given penalty doesn't exist!"), 0);
+        throw PenaltyException(QStringLiteral("The given penalty doesn't exist!"), ErrorCode::General);
     side(teamB)->addPenalty(penalty);
 }
 
@@ -535,7 +537,7 @@ void Game::removePenalty(int index, bool teamB)
 void Game::removePenalty(Penalty* penalty, bool teamB)
 {
     if (penalty && !deleteEqual(side(teamB)->penalties, *penalty))
-        throw PenaltyException(QStringLiteral("The given penalty doens't exist!"), 0);
+        throw PenaltyException(QStringLiteral("The given penalty doens't exist!"), ErrorCode::General);
 }
 
 void Game::removeGoal(int index, bool teamB)
@@ -546,7 +548,7 @@ void Game::removeGoal(int index, bool teamB)
 void Game::removeGoal(Goal* goal, bool teamB)
 {
     if (goal && !deleteEqual(side(teamB)->goals, *goal))
-        throw GoalException(QStringLiteral("The given goal doens't exist!"), 0);
+        throw GoalException(QStringLiteral("The given goal doens't exist!"), ErrorCode::General);
 }
 
 // ---------------------------------------------------------------- loading
@@ -590,5 +592,6 @@ void Game::load(SettingsHandler* settingsHandler)
     problems += handler->loadTimeOuts(teamA, teamB, settings);
     problems += handler->loadSignatures(this);
     if (!problems.isEmpty())
-        throw LoadException(QStringLiteral("The game is loaded but following problems occured:\n") + problems, 0);
+        throw LoadException(QStringLiteral("The game is loaded but following problems occured:\n") + problems,
+                            ErrorCode::General);
 }

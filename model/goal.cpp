@@ -1,5 +1,6 @@
 #include "goal.h"
 
+#include "errorcodes.h"
 #include "goalexception.h"
 #include "player.h"
 #include "playerexception.h"
@@ -14,9 +15,9 @@ QString names(const Player* p)
 Goal::Goal(const QString& situation, float time, Player* scorer, Player* assist, Player* secondAssist)
 {
     if (time < 0)
-        throw GoalException(QStringLiteral("The given time isn't valid!"), 0);
+        throw GoalException(QStringLiteral("The given time isn't valid!"), ErrorCode::General);
     if (!scorer)
-        throw PlayerException(QStringLiteral("The given scorer doesn't exist!"), 0);
+        throw PlayerException(QStringLiteral("The given scorer doesn't exist!"), ErrorCode::General);
     this->situation = situation;
     this->time = time;
     this->scorer = scorer;

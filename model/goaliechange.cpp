@@ -1,5 +1,6 @@
 #include "goaliechange.h"
 
+#include "errorcodes.h"
 #include "goaliechangeexception.h"
 #include "player.h"
 
@@ -11,21 +12,21 @@ void checkGoalie(const Player* goalie, const Player* other)
 {
     if (!goalie) {
         if (!other)
-            throw GoalieChangeException(QString::fromLatin1(nobodyMessage), 0);
+            throw GoalieChangeException(QString::fromLatin1(nobodyMessage), ErrorCode::General);
         return;
     }
     if (goalie->type != Person::Goalie)
-        throw GoalieChangeException(QStringLiteral("One of the given players isn't a goalie!"), 0);
+        throw GoalieChangeException(QStringLiteral("One of the given players isn't a goalie!"), ErrorCode::General);
     if (other && other->type == Person::Goalie && other->licenseNumber == goalie->licenseNumber)
         throw GoalieChangeException(QStringLiteral("One goalie can't leave and enter the field at the same time!"),
-                                    40);
+                                    ErrorCode::SameGoalie);
 }
 }
 
 GoalieChange::GoalieChange(float time, Player* goalieIn, Player* goalieOut)
 {
     if (!goalieIn && !goalieOut)
-        throw GoalieChangeException(QString::fromLatin1(nobodyMessage), 0);
+        throw GoalieChangeException(QString::fromLatin1(nobodyMessage), ErrorCode::General);
     this->time = time;
     if (goalieIn) {
         setGoalieIn(goalieIn);

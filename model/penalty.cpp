@@ -1,5 +1,6 @@
 #include "penalty.h"
 
+#include "errorcodes.h"
 #include "penaltyexception.h"
 #include "personexception.h"
 #include "teammember.h"
@@ -10,9 +11,9 @@ Penalty::Penalty(int type, float time, TeamMember* player, float duration, const
     if (duration < 0)
         throw PenaltyException(QStringLiteral("The given penalty length (") + QString::number(duration, 'g', 6)
                                    + QStringLiteral(") isn't valid."),
-                               0);
+                               ErrorCode::General);
     if (!player)
-        throw PersonException(QStringLiteral("The given teammember doesn't exist!"), 0);
+        throw PersonException(QStringLiteral("The given teammember doesn't exist!"), ErrorCode::General);
     this->startNow = startNow;
     this->time = time;
     timeIn = startNow ? time : -1;
@@ -30,7 +31,7 @@ Penalty::~Penalty() = default;
 void Penalty::setPlayer(TeamMember* player)
 {
     if (!player)
-        throw PersonException(QStringLiteral("The given player doesn't exist!"), 0);
+        throw PersonException(QStringLiteral("The given player doesn't exist!"), ErrorCode::General);
     this->player = player;
 }
 

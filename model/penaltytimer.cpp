@@ -1,5 +1,6 @@
 #include "penaltytimer.h"
 
+#include "errorcodes.h"
 #include "penalty.h"
 #include "penaltyexception.h"
 #include "teammember.h"
@@ -7,7 +8,7 @@
 PenaltyTimer::PenaltyTimer(Penalty* penalty)
 {
     if (!penalty)
-        throw PenaltyException(QStringLiteral("The given penalty doesn't exist!"), 0);
+        throw PenaltyException(QStringLiteral("The given penalty doesn't exist!"), ErrorCode::General);
     CountDown::setTime(penalty->duration);
     waiting = !penalty->startNow;
     waitingMinor = waiting && penalty->type == Penalty::Minor;

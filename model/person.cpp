@@ -1,5 +1,6 @@
 #include "person.h"
 
+#include "errorcodes.h"
 #include "personexception.h"
 
 #include <QPixmap>
@@ -36,7 +37,7 @@ bool Person::operator!=(const Person& other) const
 void Person::setLicenseNumber(int licenseNumber)
 {
     if (licenseNumber <= 0)
-        throw PersonException(QStringLiteral("The license number of this person is not valid!"), 0);
+        throw PersonException(QStringLiteral("The license number of this person is not valid!"), ErrorCode::General);
     this->licenseNumber = licenseNumber;
 }
 

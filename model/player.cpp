@@ -1,6 +1,7 @@
 #include "player.h"
 
 #include "clocksource.h"
+#include "errorcodes.h"
 #include "personexception.h"
 #include "playerexception.h"
 
@@ -17,7 +18,7 @@ Player::Player(const QString& identifier, bool ice, const QString& lastName, con
     : ice(ice)
 {
     if (identifier.size() != 10)
-        throw PersonException(QStringLiteral("Not enough data is given!"), 0);
+        throw PersonException(QStringLiteral("Not enough data is given!"), ErrorCode::General);
     setType(typeFromLetter(identifier.at(0)));
     setNumber(identifier.mid(1, 2).toInt());
     setLicenseNumber(identifier.mid(3, 6).toInt());
@@ -30,14 +31,14 @@ Player::Player(const QString& identifier, bool ice, const QString& lastName, con
 void Player::setNumber(int number)
 {
     if (number < 1 || number > 99)
-        throw PlayerException(QStringLiteral("The number of this player is not valid!"), 0);
+        throw PlayerException(QStringLiteral("The number of this player is not valid!"), ErrorCode::General);
     this->number = number;
 }
 
 void Player::setType(int type)
 {
     if (type < Goalie || type > Forward)
-        throw PlayerException(QStringLiteral("The type of the player isn't valid!"), 0);
+        throw PlayerException(QStringLiteral("The type of the player isn't valid!"), ErrorCode::General);
     this->type = type;
     updateCategory();
 }

@@ -1,6 +1,7 @@
 #include "signature.h"
 
 #include "clocksource.h"
+#include "errorcodes.h"
 #include "signatureexception.h"
 
 namespace {
@@ -25,13 +26,13 @@ Signature::Signature(const QString& code, const QTime& time, Person* person) : t
             return;
         }
     }
-    throw SignatureException(QStringLiteral("Invalid signature code, contact federation!"), 0);
+    throw SignatureException(QStringLiteral("Invalid signature code, contact federation!"), ErrorCode::General);
 }
 
 void Signature::setPerson(Person* person)
 {
     if (!person)
-        throw SignatureException(QStringLiteral("The person of the signature doesn't exist!"), 0);
+        throw SignatureException(QStringLiteral("The person of the signature doesn't exist!"), ErrorCode::General);
     signer = std::make_unique<Person>(person->type, person->licenseNumber, person->lastName, person->firstName);
     this->person = signer.get();
 }
@@ -39,6 +40,6 @@ void Signature::setPerson(Person* person)
 QString Signature::getCode() const
 {
     if (type < 0 || type >= codeCount)
-        throw SignatureException(QStringLiteral("Unknown signature type, contact federation!"), 0);
+        throw SignatureException(QStringLiteral("Unknown signature type, contact federation!"), ErrorCode::General);
     return QLatin1String(codes[type]);
 }

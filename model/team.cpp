@@ -1,5 +1,6 @@
 #include "team.h"
 
+#include "errorcodes.h"
 #include "goal.h"
 #include "goaliechange.h"
 #include "penalty.h"
@@ -131,31 +132,31 @@ void Team::addPlayer(Player* p)
         return;
     const int license = p->licenseNumber;
     if (p->type == Person::Goalie && goalies.size() >= 2)
-        throw TeamException(QStringLiteral("The team already has 2 goalies."), 0);
+        throw TeamException(QStringLiteral("The team already has 2 goalies."), ErrorCode::General);
     if (players.size() >= maxPlayers)
-        throw TeamException(QStringLiteral("The team already has 22 players."), 0);
+        throw TeamException(QStringLiteral("The team already has 22 players."), ErrorCode::General);
     if (players.contains(license))
         throw TeamException(QStringLiteral("This player(") + QString::number(license)
                                 + QStringLiteral(") is already part of the team!"),
-                            0);
+                            ErrorCode::General);
     if (numbers.contains(p->number))
         throw TeamException(QStringLiteral("This nr(") + QString::number(p->number)
                                 + QStringLiteral(") is already in use by another player of the team!"),
-                            0);
+                            ErrorCode::General);
     if (p->captain) {
         if (p->type == Person::Goalie)
-            throw TeamException(QStringLiteral("A goalie can't be the captain."), 401);
+            throw TeamException(QStringLiteral("A goalie can't be the captain."), ErrorCode::CaptainRule);
         if (captain)
             throw TeamException(QStringLiteral("The team (") + letter() + QStringLiteral(") already has a captain."),
-                                401);
+                                ErrorCode::CaptainRule);
         if (coach && coach->licenseNumber == license)
-            throw TeamException(QStringLiteral("The coach can't also be the captain."), 0);
+            throw TeamException(QStringLiteral("The coach can't also be the captain."), ErrorCode::General);
     } else if (p->assistant) {
         if (p->type == Person::Goalie)
-            throw TeamException(QStringLiteral("A goalie can't be an assistant."), 402);
+            throw TeamException(QStringLiteral("A goalie can't be an assistant."), ErrorCode::AssistantRule);
         if (assistants.size() >= 2)
-            throw TeamException(
-                QStringLiteral("The team (") + letter() + QStringLiteral(") already has 2 assistants."), 402);
+            throw TeamException(QStringLiteral("The team (") + letter() + QStringLiteral(") already has 2 assistants."),
+                                ErrorCode::AssistantRule);
     }
 
     if (p->captain)
@@ -173,22 +174,23 @@ void Team::addPlayer(Player* p)
 void Team::editPlayer(Player* p, bool typeChanged)
 {
     if (!p || !players.contains(p->licenseNumber))
-        throw TeamException(QStringLiteral("There is no player with the given license number in the team."), 0);
+        throw TeamException(QStringLiteral("There is no player with the given license number in the team."),
+                            ErrorCode::General);
     const int license = p->licenseNumber;
     if (p->type == Person::Goalie && typeChanged && goalies.size() >= 3)
-        throw TeamException(QStringLiteral("The team already has 3 goalies."), 0);
+        throw TeamException(QStringLiteral("The team already has 3 goalies."), ErrorCode::General);
 
     if (p->captain) {
         if (captain && captain->licenseNumber != license)
-            throw TeamException(QStringLiteral("The team already has a captain."), 0);
+            throw TeamException(QStringLiteral("The team already has a captain."), ErrorCode::General);
         if (coach && coach->licenseNumber == license)
-            throw TeamException(QStringLiteral("The coach can't also be the captain."), 0);
+            throw TeamException(QStringLiteral("The coach can't also be the captain."), ErrorCode::General);
         removeStatus(p);
         captain = p;
     } else if (p->assistant) {
         if (!assistants.contains(license)) {
             if (assistants.size() >= 2)
-                throw TeamException(QStringLiteral("The team already has 2 assistants."), 0);
+                throw TeamException(QStringLiteral("The team already has 2 assistants."), ErrorCode::General);
             removeStatus(p);
             assistants.insert(license, p);
         }
@@ -270,7 +272,7 @@ TeamMember* Team::getPerson(int licenseNumber) const
 {
     TeamMember* person = persons.value(licenseNumber, nullptr);
     if (!person)
-        throw TeamException(QStringLiteral("The requested person does not exist in this team!"), 0);
+        throw TeamException(QStringLiteral("The requested person does not exist in this team!"), ErrorCode::General);
     return person;
 }
 
@@ -340,7 +342,7 @@ void Team::addOfficial(TeamMember* o)
     else if (o->type >= Person::FirstTeamOfficial && o->type <= Person::LastTeamOfficial)
         setOfficial(o, officialPlaces[o->type - Person::FirstTeamOfficial], false);
     else
-        throw TeamException(QStringLiteral("This person isn't a team official!"), 0);
+        throw TeamException(QStringLiteral("This person isn't a team official!"), ErrorCode::General);
 }
 
 void Team::setOfficial(TeamMember* o, TeamMember*& place, bool coachPlace)
@@ -350,12 +352,13 @@ void Team::setOfficial(TeamMember* o, TeamMember*& place, bool coachPlace)
         const QString onSheet =
             QStringLiteral("This person(") + QString::number(license) + QStringLiteral(") is already on the sheet!");
         if (!coachPlace)
-            throw TeamException(onSheet, 0);
+            throw TeamException(onSheet, ErrorCode::General);
         const Player* player = players.value(license, nullptr);
         if (!player)
-            throw TeamException(onSheet, 0);
+            throw TeamException(onSheet, ErrorCode::General);
         if (captain && captain->licenseNumber == license)
-            throw TeamException(QStringLiteral("The coach can't be the same person as the captain!"), 0);
+            throw TeamException(QStringLiteral("The coach can't be the same person as the captain!"),
+                                ErrorCode::General);
     }
     // Filing the coach again into its own place changes nothing; deleting the
     // occupant would free the official being filed.
@@ -395,7 +398,7 @@ void Team::deleteOfficial(TeamMember*& official)
     // Type and licence are read while the object is still alive.
     const int type = o->type;
     if (type < Person::Coach || type > Person::LastTeamOfficial)
-        throw PersonException(QStringLiteral("The given official isn't a valid team official!"), 0);
+        throw PersonException(QStringLiteral("The given official isn't a valid team official!"), ErrorCode::General);
 
     // Found by identity before the reference, which may be the place itself,
     // is cleared; clearing it after the move-up would drop the next official.
@@ -435,7 +438,8 @@ int Team::freeOfficialType(const TeamMember* o) const
         if (!place || (o && *place == *o))
             return type;
     }
-    throw PersonException(QStringLiteral("The team already has the maximum number of team officials!"), 0);
+    throw PersonException(QStringLiteral("The team already has the maximum number of team officials!"),
+                          ErrorCode::General);
 }
 
 int Team::officialCount() const
@@ -482,11 +486,11 @@ void Team::addGoal(Goal* g)
     if (!g)
         return;
     if (!g->scorer || !players.contains(g->scorer->licenseNumber))
-        throw PlayerException(QStringLiteral("The given scorer isn't part of the team."), 0);
+        throw PlayerException(QStringLiteral("The given scorer isn't part of the team."), ErrorCode::General);
     if (g->assist && !players.contains(g->assist->licenseNumber))
-        throw PlayerException(QStringLiteral("The given assist isn't part of the team."), 0);
+        throw PlayerException(QStringLiteral("The given assist isn't part of the team."), ErrorCode::General);
     if (g->secondAssist && !players.contains(g->secondAssist->licenseNumber))
-        throw PlayerException(QStringLiteral("The given second assist isn't part of the team."), 0);
+        throw PlayerException(QStringLiteral("The given second assist isn't part of the team."), ErrorCode::General);
     goals.append(g);
 }
 
@@ -496,12 +500,14 @@ void Team::addPenalty(Penalty* p)
         return;
     const TeamMember* m = p->player;
     if (!m || !persons.contains(m->licenseNumber))
-        throw PlayerException(QStringLiteral("The can't be added because the given player isn't part of the team."), 0);
+        throw PlayerException(QStringLiteral("The can't be added because the given player isn't part of the team."),
+                              ErrorCode::General);
     if (isPlayerType(m->type)) {
         const Player* player = players.value(m->licenseNumber, nullptr);
         if (player && player->number != m->number)
             throw PlayerException(
-                QStringLiteral("The can't be added because the given player doesn't have the given nr."), 0);
+                QStringLiteral("The can't be added because the given player doesn't have the given nr."),
+                ErrorCode::General);
     }
     penalties.append(p);
 }
@@ -511,9 +517,9 @@ void Team::addGoalieChange(GoalieChange* c)
     if (!c)
         return;
     if (c->goalieIn && !players.contains(c->goalieIn->licenseNumber))
-        throw PlayerException(QStringLiteral("The entering goalie isn't part of the team."), 0);
+        throw PlayerException(QStringLiteral("The entering goalie isn't part of the team."), ErrorCode::General);
     if (c->goalieOut && !players.contains(c->goalieOut->licenseNumber))
-        throw PlayerException(QStringLiteral("The leaving goalie isn't part of the team."), 0);
+        throw PlayerException(QStringLiteral("The leaving goalie isn't part of the team."), ErrorCode::General);
     goalieChanges.append(c);
 }
 
@@ -523,8 +529,9 @@ void Team::addTimeOut(const Settings* settings, TimeOut* t)
         return;
     const int allowed = settings ? settings->timeOuts : 0;
     if (timeOuts.size() >= allowed)
-        throw TeamException(
-            QStringLiteral("A team can maximum have ") + QString::number(allowed) + QStringLiteral(" time-outs!"), 0);
+        throw TeamException(QStringLiteral("A team can maximum have ") + QString::number(allowed)
+                                + QStringLiteral(" time-outs!"),
+                            ErrorCode::General);
     timeOuts.append(t);
 }
 

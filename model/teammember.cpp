@@ -1,5 +1,6 @@
 #include "teammember.h"
 
+#include "errorcodes.h"
 #include "personexception.h"
 
 TeamMember::TeamMember(int type, int licenseNumber, const QString& lastName, const QString& firstName)
@@ -10,7 +11,7 @@ TeamMember::TeamMember(int type, int licenseNumber, const QString& lastName, con
 TeamMember::TeamMember(const QString& license, const QString& lastName, const QString& firstName)
 {
     if (license.size() != 7)
-        throw PersonException(QStringLiteral("Not enough data is given!"), 0);
+        throw PersonException(QStringLiteral("Not enough data is given!"), ErrorCode::General);
     type = typeFromLetter(license.at(0));
     setLicenseNumber(license.mid(1, 6).toInt());
     this->lastName = normalizeName(lastName);

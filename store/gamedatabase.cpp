@@ -3,6 +3,7 @@
 #include "codes.h"
 #include "databaseexception.h"
 #include "databaselock.h"
+#include "errorcodes.h"
 #include "gameschema.h"
 #include "loadexception.h"
 #include "progresswidget.h"
@@ -35,7 +36,7 @@ GameDatabase::GameDatabase(int gameNr, const QString& accessCode)
 {
     if (gameNr < 0) {
         unregister();
-        throw DatabaseException(QStringLiteral("The gameNr isn't valid"), 0);
+        throw DatabaseException(QStringLiteral("The gameNr isn't valid"), ErrorCode::General);
     }
     this->gameNr = gameNr;
     this->accessCode = accessCode;
@@ -81,10 +82,11 @@ void GameDatabase::checkStoredGame()
     query.bindValue(QStringLiteral(":datum"), time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.000")));
     query.bindValue(QStringLiteral(":datumT"), time.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss.000")));
     if (!query.exec())
-        throw DatabaseException(QStringLiteral("Couldn't load game! Error in query!"), 0);
+        throw DatabaseException(QStringLiteral("Couldn't load game! Error in query!"), ErrorCode::General);
     if (!query.next())
         throw LoadException(
-            QStringLiteral("The requested game wasn't found, you might not have enough rights for this game."), 99);
+            QStringLiteral("The requested game wasn't found, you might not have enough rights for this game."),
+            ErrorCode::GameNotFound);
     query.finish();
     close();
 }
@@ -96,11 +98,11 @@ void GameDatabase::checkDownloaded()
     query.prepare(QStringLiteral("SELECT `downloaded` FROM `v2_cal` WHERE `nr`=:gameNr"));
     query.bindValue(QStringLiteral(":gameNr"), gameNr);
     if (!query.exec())
-        throw DatabaseException(QStringLiteral("Couldn't load game! Error in query!"), 0);
+        throw DatabaseException(QStringLiteral("Couldn't load game! Error in query!"), ErrorCode::General);
     if (query.next() && query.value(0).toBool())
         throw LoadException(QStringLiteral("The requested game can't be played without synchronization!\nPlease try "
                                            "again after you enabled the synchronization."),
-                            88);
+                            ErrorCode::NeedsSynchronization);
     query.finish();
     close();
 }
@@ -164,7 +166,8 @@ void fetch(Query& source, const QString& sql, const QMap<QString, QVariant>& val
 {
     source.prepareAndBind(sql, values);
     if (!source.exec())
-        throw DatabaseException(QStringLiteral("Couldn't download the game! Error:\n") + source.errorText(), 66);
+        throw DatabaseException(QStringLiteral("Couldn't download the game! Error:\n") + source.errorText(),
+                                ErrorCode::NoConnection);
 }
 }
 
@@ -208,7 +211,7 @@ QString GameDatabase::download(RemoteDatabase* remote, SettingsHandler* settings
     if (!remote || !settings || !progress)
         throw DatabaseException(QStringLiteral("The download needs the federation, the settings and a progress "
                                                "display!"),
-                                0);
+                                ErrorCode::General);
     auto show = [progress](int percent) { progress->setProgress(percent, downloading); };
     open();
     // The whole copy is one transaction: a download cut off half-way (the
@@ -248,10 +251,11 @@ QString GameDatabase::download(RemoteDatabase* remote, SettingsHandler* settings
         local.bindValue(QStringLiteral(":gameNr"), gameNr);
         local.bindValue(QStringLiteral(":season"), season);
         if (!local.exec())
-            throw DatabaseException(QStringLiteral("Couldn't load game! Error:\n") + local.errorText(), 0);
+            throw DatabaseException(QStringLiteral("Couldn't load game! Error:\n") + local.errorText(),
+                                    ErrorCode::General);
         show(35);
         if (!local.next())
-            throw LoadException(notFound, 99);
+            throw LoadException(notFound, ErrorCode::GameNotFound);
         const int homeTeam = local.value(0).toInt();
         const int visitingTeam = local.value(1).toInt();
         const int venue = local.value(2).toInt();
@@ -259,7 +263,8 @@ QString GameDatabase::download(RemoteDatabase* remote, SettingsHandler* settings
         show(37);
 
         if (!local.execText(QStringLiteral("UPDATE v2_cal SET downloaded='1'")))
-            throw DatabaseException(QStringLiteral("Couldn't mark as downloaded! Error:\n") + local.errorText(), 0);
+            throw DatabaseException(QStringLiteral("Couldn't mark as downloaded! Error:\n") + local.errorText(),
+                                    ErrorCode::General);
         local.clear();
         show(40);
 
@@ -288,10 +293,11 @@ QString GameDatabase::download(RemoteDatabase* remote, SettingsHandler* settings
         local.bindValue(QStringLiteral(":homeTeam"), homeTeam);
         local.bindValue(QStringLiteral(":visitingTeam"), visitingTeam);
         if (!local.exec())
-            throw DatabaseException(QStringLiteral("Couldn't load team numbers! Error:\n") + local.errorText(), 0);
+            throw DatabaseException(QStringLiteral("Couldn't load team numbers! Error:\n") + local.errorText(),
+                                    ErrorCode::General);
         show(68);
         if (!local.next())
-            throw LoadException(notFound, 99);
+            throw LoadException(notFound, ErrorCode::GameNotFound);
         const int homeClub = local.value(0).toInt();
         const int visitingClub = local.value(1).toInt();
         local.clear();
@@ -303,7 +309,7 @@ QString GameDatabase::download(RemoteDatabase* remote, SettingsHandler* settings
         source.bindValue(QStringLiteral(":season"), season);
         show(71);
         if (!source.exec())
-            throw DatabaseException(QStringLiteral("Couldn't refresh the license list"), 44);
+            throw DatabaseException(QStringLiteral("Couldn't refresh the license list"), ErrorCode::RefreshFailed);
         QVector<int> venueClubs;
         while (source.next())
             venueClubs.append(source.value(0).toInt());
@@ -336,7 +342,8 @@ QString GameDatabase::download(RemoteDatabase* remote, SettingsHandler* settings
     if (own && !file.commit()) {
         const QString error = file.lastError().text();
         file.rollback();
-        throw DatabaseException(QStringLiteral("The copied rows couldn't be written! Error:\n") + error, 0);
+        throw DatabaseException(QStringLiteral("The copied rows couldn't be written! Error:\n") + error,
+                                ErrorCode::General);
     }
 
     if (!wasOpen) {
@@ -383,7 +390,8 @@ void GameDatabase::loadTeams(RemoteDatabase* remote, SettingsHandler* settings)
         if (!query.execText(QStringLiteral("SELECT RefereeA, RefereeB, LinesmanA, LinesmanB, GoalJudgeA, GoalJudgeB, "
                                            "SupervisorA, SupervisorB, OfficialScorer, TimeKeeper, PenaltyOfficialA, "
                                            "PenaltyOfficialB, TeamHome, TeamVisit FROM v2_cal")))
-            throw DatabaseException(QStringLiteral("Couldn't load the teams! Error:\n") + query.errorText(), 0);
+            throw DatabaseException(QStringLiteral("Couldn't load the teams! Error:\n") + query.errorText(),
+                                    ErrorCode::General);
         if (!query.next())
             return;
         for (int i = 0; i < 12; ++i)
@@ -451,7 +459,8 @@ void GameDatabase::loadNames(RemoteDatabase* remote)
         Query query(this);
         if (!query.execText(QStringLiteral("SELECT DISTINCT license FROM people INNER JOIN `v3_memberships` ON "
                                            "`people`.`license`=`v3_memberships`.`Lic`")))
-            throw DatabaseException(QStringLiteral("Couldn't load the names! Error:\n") + query.errorText(), 0);
+            throw DatabaseException(QStringLiteral("Couldn't load the names! Error:\n") + query.errorText(),
+                                    ErrorCode::General);
         while (query.next())
             licences.append(query.value(0).toInt());
     }
@@ -481,7 +490,8 @@ void GameDatabase::loadNames(RemoteDatabase* remote)
         remote->open();
         names = std::make_unique<Query>(remote);
         if (!run())
-            throw DatabaseException(QStringLiteral("Couldn't load the names! Error:\n") + names->errorText(), 0);
+            throw DatabaseException(QStringLiteral("Couldn't load the names! Error:\n") + names->errorText(),
+                                    ErrorCode::General);
     }
     Query update(this);
     update.prepare(QStringLiteral("UPDATE people SET lastName=:var1, firstName=:var2 WHERE license=:var0"));

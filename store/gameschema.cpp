@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "databaseexception.h"
+#include "errorcodes.h"
 #include "query.h"
 
 QVector<QPair<QString, QString>> GameSchema::statements(const QString& season)
@@ -179,7 +180,7 @@ void GameSchema::create(Database* database)
     const auto steps = statements(database->getSeason());
     for (const auto& step : steps) {
         if (!query.execText(step.second))
-            throw DatabaseException(step.first + query.errorText(), 0);
+            throw DatabaseException(step.first + query.errorText(), ErrorCode::General);
         query.clear();
     }
 }

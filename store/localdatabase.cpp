@@ -1,6 +1,7 @@
 #include "localdatabase.h"
 
 #include "databaseexception.h"
+#include "errorcodes.h"
 #include "query.h"
 
 #include <QDir>
@@ -91,7 +92,8 @@ QVector<QSqlRecord> LocalDatabase::writeRows(QSqlQuery& source, Query& target, c
         if (own && !db.commit()) {
             const QString error = db.lastError().text();
             db.rollback();
-            throw DatabaseException(QStringLiteral("The copied rows couldn't be written! Error:\n") + error, 0);
+            throw DatabaseException(QStringLiteral("The copied rows couldn't be written! Error:\n") + error,
+                                    ErrorCode::General);
         }
     } catch (...) {
         if (own)

@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "databaseexception.h"
+#include "errorcodes.h"
 
 #include <QSqlError>
 
@@ -15,7 +16,7 @@ void Query::checkConnection() const
     if (!database->isOpen())
         throw DatabaseException(QStringLiteral("There is no connection to the ") + database->getName()
                                     + QStringLiteral(" database!"),
-                                66);
+                                ErrorCode::NoConnection);
 }
 
 bool Query::exec()

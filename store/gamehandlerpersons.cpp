@@ -1,0 +1,261 @@
+#include "gamehandler.h"
+
+#include "game.h"
+#include "gamedatabase.h"
+#include "gamehandlerhelpers.h"
+#include "official.h"
+#include "player.h"
+#include "query.h"
+#include "referee.h"
+#include "team.h"
+#include "teammember.h"
+
+#include <QStringList>
+
+using namespace GameHandlerHelpers;
+
+// ---------------------------------------------------------------- persons
+
+void GameHandler::addMembership(Person* person, const int& club, const QString& function)
+{
+    if (!person || sync || club < 0)
+        return;
+    executeLocal(QStringLiteral("INSERT INTO v3_memberships (Lic, ClubId, Function) VALUES(:var0, :var1, :var2)"),
+                 {{QStringLiteral(":var0"), person->licenseNumber},
+                  {QStringLiteral(":var1"), club},
+                  {QStringLiteral(":var2"), textOrNull(function)}});
+}
+
+void GameHandler::addPersonRow(const int& license, const int& type, const QString& lastName,
+                               const QString& firstName)
+{
+    executeLocal(QStringLiteral("INSERT INTO people(license, type, lastName, firstName) VALUES(:var0, :var1, :var2, "
+                                ":var3)"),
+                 {{QStringLiteral(":var0"), license},
+                  {QStringLiteral(":var1"), type},
+                  {QStringLiteral(":var2"), textOrNull(lastName)},
+                  {QStringLiteral(":var3"), textOrNull(firstName)}});
+}
+
+void GameHandler::updatePersonRow(const int& license, const int& type, const QString& lastName,
+                                  const QString& firstName)
+{
+    executeLocal(QStringLiteral("UPDATE people SET lastName=:var2, firstName=:var3 WHERE license=:var0 AND type=:var1"),
+                 {{QStringLiteral(":var0"), license},
+                  {QStringLiteral(":var1"), type},
+                  {QStringLiteral(":var2"), textOrNull(lastName)},
+                  {QStringLiteral(":var3"), textOrNull(firstName)}});
+}
+
+QVariant GameHandler::memberList(const Team* team)
+{
+    if (!team || (team->players.isEmpty() && team->officials.isEmpty()))
+        return nullText();
+    QStringList entries;
+    for (const Player* player : team->players)
+        entries << player->getIdentifier();
+    while (entries.size() < Team::maxPlayers)
+        entries << QStringLiteral("Z0000000S");
+    const int places = Team::maxPlayers + Team::officialPlaceCount + 1;
+    for (const TeamMember* official : team->officials)
+        entries << official->TeamMember::getIdentifier();
+    while (entries.size() < places)
+        entries << QStringLiteral("Z00000");
+    return entries.join(QLatin1Char(','));
+}
+
+void GameHandler::writeCalendar(const QString& sql, const QMap<QString, QVariant>& values, bool localOnly)
+{
+    if (localOnly)
+        executeLocal(sql, values);
+    else
+        insertSheetRow(sql, values);
+}
+
+void GameHandler::updateTeamMembers(Team* team, bool visiting, bool localOnly)
+{
+    if (!team)
+        return;
+    const QString sql = QStringLiteral("UPDATE v2_cal SET `")
+                        + (visiting ? QStringLiteral("TeamVisit") : QStringLiteral("TeamHome"))
+                        + QStringLiteral("`=:teamMembers WHERE nr=:gameNr AND season=:season");
+    auto values = calendarValues();
+    values[QStringLiteral(":teamMembers")] = memberList(team);
+    writeCalendar(sql, values, localOnly);
+}
+
+void GameHandler::addPlayer(Player* player, Team* team, bool visiting)
+{
+    if (!player || !team)
+        return;
+    executeLocal(QStringLiteral("INSERT INTO people(license, type, team, nr, rank, lastName, firstName) VALUES(:var0, "
+                                ":var1, :var2, :var3, :var4, :var5, :var6)"),
+                 {{QStringLiteral(":var0"), player->licenseNumber},
+                  {QStringLiteral(":var1"), player->type},
+                  {QStringLiteral(":var2"), teamValue(visiting)},
+                  {QStringLiteral(":var3"), player->number},
+                  {QStringLiteral(":var4"), player->getStatus()},
+                  {QStringLiteral(":var5"), textOrNull(player->lastName)},
+                  {QStringLiteral(":var6"), textOrNull(player->firstName)}});
+    addMembership(player, team->clubNumber, QStringLiteral("TAVLON"));
+    if (sync) {
+        Query query(database);
+        if (select(query, QStringLiteral("SELECT DOB, Sex FROM PeopleInfo WHERE license=:var0 LIMIT 1"),
+                   {{QStringLiteral(":var0"), player->licenseNumber}})
+            && query.next()) {
+            player->sex = query.value(1).toBool();
+            player->updateCategory();
+            player->dateOfBirth = query.value(0).toDate();
+            player->updateCategory();
+        }
+    }
+    updateTeamMembers(team, visiting, true);
+}
+
+// A licence may stand both as a player and as the coach of its team: two
+// rows, which the edits tell apart by the type range of the role.
+void GameHandler::editPlayer(Player* player, Team* team, bool visiting)
+{
+    if (!player || !team)
+        return;
+    executeLocal(QStringLiteral("UPDATE people SET type=:type, team=:team, nr=:nr, rank=:rank, lastName=:lname, "
+                                "firstName=:fname WHERE license=:lic AND type<3"),
+                 {{QStringLiteral(":lic"), player->licenseNumber},
+                  {QStringLiteral(":type"), player->type},
+                  {QStringLiteral(":team"), teamValue(visiting)},
+                  {QStringLiteral(":nr"), player->number},
+                  {QStringLiteral(":rank"), player->getStatus()},
+                  {QStringLiteral(":lname"), textOrNull(player->lastName)},
+                  {QStringLiteral(":fname"), textOrNull(player->firstName)}});
+    updateTeamMembers(team, visiting, true);
+}
+
+void GameHandler::deletePlayer(int license, Team* team, bool visiting)
+{
+    executeLocal(QStringLiteral("DELETE FROM people WHERE license=:lic AND type<3"),
+                 {{QStringLiteral(":lic"), license}});
+    if (!sync)
+        executeLocal(QStringLiteral("DELETE FROM v3_memberships WHERE Lic=:var0 AND Function='TAVLON'"),
+                     {{QStringLiteral(":var0"), license}});
+    updateTeamMembers(team, visiting, true);
+}
+
+void GameHandler::addTeamOfficial(TeamMember* official, Team* team, bool visiting)
+{
+    if (!official || !team)
+        return;
+    executeLocal(QStringLiteral("INSERT INTO people(license, type, team, lastName, firstName) VALUES(:var0, :var1, "
+                                ":var2, :var3, :var4)"),
+                 {{QStringLiteral(":var0"), official->licenseNumber},
+                  {QStringLiteral(":var1"), official->type},
+                  {QStringLiteral(":var2"), teamValue(visiting)},
+                  {QStringLiteral(":var3"), textOrNull(official->lastName)},
+                  {QStringLiteral(":var4"), textOrNull(official->firstName)}});
+    addMembership(official, team->clubNumber, QString());
+    updateTeamMembers(team, visiting, true);
+}
+
+void GameHandler::editTeamOfficial(TeamMember* official, Team* team, bool visiting)
+{
+    if (!official || !team)
+        return;
+    executeLocal(QStringLiteral("UPDATE people SET type=:type, team=:team, lastName=:lname, firstName=:fname WHERE "
+                                "license=:lic AND type>=3 AND type<=10"),
+                 {{QStringLiteral(":lic"), official->licenseNumber},
+                  {QStringLiteral(":type"), official->type},
+                  {QStringLiteral(":team"), teamValue(visiting)},
+                  {QStringLiteral(":lname"), textOrNull(official->lastName)},
+                  {QStringLiteral(":fname"), textOrNull(official->firstName)}});
+    updateTeamMembers(team, visiting, true);
+}
+
+void GameHandler::deleteTeamOfficial(int license, Team* team, bool visiting)
+{
+    executeLocal(QStringLiteral("DELETE FROM people WHERE license=:lic AND type>=3 AND type<=10"),
+                 {{QStringLiteral(":lic"), license}});
+    updateTeamMembers(team, visiting, true);
+}
+
+void GameHandler::deletePerson(const int& license, const int& type)
+{
+    executeLocal(QStringLiteral("DELETE FROM people WHERE license=:var0 AND type=:var1"),
+                 {{QStringLiteral(":var0"), license}, {QStringLiteral(":var1"), type}});
+    if (!sync)
+        executeLocal(QStringLiteral("DELETE FROM v3_memberships WHERE Lic=:var0 AND Function IS NULL"),
+                     {{QStringLiteral(":var0"), license}});
+}
+
+void GameHandler::updateGameOfficials(Game* game, bool localOnly)
+{
+    if (!game)
+        return;
+    auto values = calendarValues();
+    values[QStringLiteral(":os")] = licenceOf(game->officialScorer);
+    values[QStringLiteral(":tk")] = licenceOf(game->timekeeper);
+    bindPair(values, game->penaltyTimekeepers, QStringLiteral(":poA"), QStringLiteral(":poB"));
+    writeCalendar(QStringLiteral("UPDATE v2_cal SET `OfficialScorer`=:os, `TimeKeeper`=:tk, `PenaltyOfficialA`=:poA, "
+                                 "`PenaltyOfficialB`=:poB WHERE nr=:gameNr AND season=:season"),
+                  values, localOnly);
+}
+
+void GameHandler::addGameOfficial(Game* game, Person* official, const int& club)
+{
+    if (!official)
+        return;
+    addPersonRow(official->licenseNumber, official->type, official->lastName, official->firstName);
+    addMembership(official, club, QString());
+    updateGameOfficials(game, true);
+}
+
+void GameHandler::editGameOfficial(Game* game, Person* official)
+{
+    if (!official)
+        return;
+    updatePersonRow(official->licenseNumber, official->type, official->lastName, official->firstName);
+    updateGameOfficials(game, true);
+}
+
+void GameHandler::updateReferees(Game* game, bool localOnly)
+{
+    if (!game)
+        return;
+    auto values = calendarValues();
+    bindPair(values, game->referees, QStringLiteral(":refA"), QStringLiteral(":refB"));
+    bindPair(values, game->linesmen, QStringLiteral(":linA"), QStringLiteral(":linB"));
+    bindPair(values, game->goalJudges, QStringLiteral(":gjA"), QStringLiteral(":gjB"));
+    bindPair(values, game->supervisors, QStringLiteral(":supA"), QStringLiteral(":supB"));
+    writeCalendar(QStringLiteral("UPDATE v2_cal SET `RefereeA`=:refA, `RefereeB`=:refB, `LinesManA`=:linA, "
+                                 "`LinesManB`=:linB, `GoalJudgeA`=:gjA, `GoalJudgeB`=:gjB, `SupervisorA`=:supA, "
+                                 "`SupervisorB`=:supB WHERE nr=:gameNr AND season=:season"),
+                  values, localOnly);
+}
+
+void GameHandler::addReferee(Game* game, Person* referee, const int& club)
+{
+    if (!referee)
+        return;
+    addPersonRow(referee->licenseNumber, referee->type, referee->lastName, referee->firstName);
+    addMembership(referee, club, QString());
+    updateReferees(game, true);
+}
+
+void GameHandler::editReferee(Game* game, Person* referee)
+{
+    if (!referee)
+        return;
+    updatePersonRow(referee->licenseNumber, referee->type, referee->lastName, referee->firstName);
+    updateReferees(game, true);
+}
+
+void GameHandler::startGame(Game* game)
+{
+    if (!game)
+        return;
+    updateTeamMembers(game->teamA, false, false);
+    updateTeamMembers(game->teamB, true, false);
+    updateGameOfficials(game, false);
+    updateReferees(game, false);
+    auto values = calendarValues();
+    values[QStringLiteral(":time")] = timeOfDay();
+    insertSheetRow(QStringLiteral("UPDATE v2_cal SET `GameStart`=:time WHERE nr=:gameNr AND season=:season"), values);
+}
