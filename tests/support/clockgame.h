@@ -33,6 +33,9 @@ public:
         now() = 1000;
         ClockSource::setElapsedSource([] { return now(); });
         fixture.createGame(QStringLiteral("NLA"), sport);
+        // A played game writes the clock every second; the tests don't need
+        // each write on the disk before the next tick.
+        fixture.exec(QStringLiteral("PRAGMA synchronous=OFF"));
         settings = new Settings(sport);
         settings->setSport(sport);
         settings->periods = 3;
