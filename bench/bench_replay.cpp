@@ -7,6 +7,7 @@
 #include "logger.h"
 #include "onlinestate.h"
 #include "query.h"
+#include "queueprogram.h"
 #include "remotedatabase.h"
 #include "settingsdatabase.h"
 #include "settingshandler.h"
@@ -38,22 +39,13 @@ QMap<QString, QVariant> goalValues(int game, int i)
             {QStringLiteral(":sheetId"), i}};
 }
 
-struct Queue {
-    SettingsDatabase* file = new SettingsDatabase();
-    SettingsHandler* handler = new SettingsHandler(file);
-    RemoteDatabase* remote = FederationServer::connect();
-    Waiting* waiting = new Waiting(remote, handler, nullptr);
+// The program's queue, drained with a fine poll so that the rate is not
+// rounded up to the poll.
+struct Queue : QueueProgram {
     void drain()
     {
         while (waiting->isRunning())
             QThread::msleep(2);
-    }
-    ~Queue()
-    {
-        delete waiting;
-        delete handler;
-        BenchStats::dropDatabase(file);
-        BenchStats::dropDatabase(remote);
     }
 };
 
@@ -151,7 +143,7 @@ int main(int argc, char* argv[])
         out << "blocked_addquery_max_ms: " << BenchStats::longest(frozen) << "\n";
         out << "blocked_addquery_median_ms: " << BenchStats::median(frozen) << "\n";
         out << "blocked_healthy_median_ms: " << BenchStats::median(healthy) << "\n";
-        out << "blocked_client_timeout_s: " << RemoteDatabase::timeoutSeconds << "\n";
+        out << "blocked_client_timeout_s: " << RemoteDatabase::replayTimeoutSeconds << "\n";
     }
     FederationServer::useShared();
     return 0;

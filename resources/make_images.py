@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the program's images (no external tools): the window icon as ICO and PNG."""
+"""Draws the program's images (no external tools): the window icon as ICO and PNG, status and button pictures, passport placeholders."""
 import math
 import struct
 import zlib
@@ -111,6 +111,109 @@ STATUS = {
 }
 
 
+def icon(size, draw):
+    """A button picture on a transparent ground: draw(u, v) gives a colour or None."""
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            px = draw((x + 0.5) / size, (y + 0.5) / size)
+            row.append(px + (255,) if px else (0, 0, 0, 0))
+        rows.append(row)
+    return rows
+
+
+GREEN = (30, 140, 60)
+RED = (190, 40, 40)
+BLUE = (20, 60, 140)
+GREY = (90, 90, 90)
+
+
+def draw_add(u, v):
+    if (abs(u - 0.5) < 0.1 and 0.15 < v < 0.85) or (abs(v - 0.5) < 0.1 and 0.15 < u < 0.85):
+        return GREEN
+    return None
+
+
+def draw_delete(u, v):
+    if abs(v - 0.5) < 0.1 and 0.15 < u < 0.85:
+        return RED
+    return None
+
+
+def draw_edit(u, v):
+    # A pencil from the lower left to the upper right, its tip dark.
+    if near_line(u, v, (0.22, 0.78), (0.3, 0.7), 0.07):
+        return (40, 40, 40)
+    if near_line(u, v, (0.3, 0.7), (0.78, 0.22), 0.1):
+        return (220, 160, 30)
+    return None
+
+
+def draw_passport(u, v):
+    # A card with a head and shoulders on the left and lines on the right.
+    if not (0.1 < u < 0.9 and 0.22 < v < 0.78):
+        return None
+    if math.hypot(u - 0.32, v - 0.42) < 0.09 or (math.hypot(u - 0.32, v - 0.7) < 0.16 and v < 0.72):
+        return (255, 255, 255)
+    if 0.52 < u < 0.82 and any(abs(v - y) < 0.03 for y in (0.38, 0.5, 0.62)):
+        return (255, 255, 255)
+    return BLUE
+
+
+def draw_refresh(u, v):
+    # Three quarters of a ring with an arrow head at its open end.
+    d = math.hypot(u - 0.5, v - 0.5)
+    if 0.22 < d < 0.34 and not (u > 0.5 and v < 0.5):
+        return BLUE
+    if 0.5 <= u < 0.72 and 0.08 < v < 0.38 and (v - 0.08) > abs(u - 0.5) * 1.3 - 0.0 and u - 0.5 < (0.38 - v) * 0.9:
+        return BLUE
+    return None
+
+
+def draw_sign(u, v):
+    # A wavy signature above a base line.
+    wave = 0.45 + 0.12 * math.sin((u - 0.15) * 14.0)
+    if 0.12 < u < 0.88 and abs(v - wave) < 0.06:
+        return BLUE
+    if 0.1 < u < 0.9 and abs(v - 0.8) < 0.035:
+        return GREY
+    return None
+
+
+TAB_ICONS = {
+    "add.png": draw_add,
+    "edit.png": draw_edit,
+    "delete.png": draw_delete,
+    "passport.png": draw_passport,
+    "refresh.png": draw_refresh,
+    "sign.png": draw_sign,
+}
+
+
+def placeholder(width, height, ground, figure):
+    """The passport picture of a person without a photo: a grey silhouette."""
+    rows = []
+    for y in range(height):
+        row = []
+        for x in range(width):
+            u, v = (x + 0.5) / width, (y + 0.5) / height
+            px = ground
+            if math.hypot((u - 0.5) * width / height, v - 0.36) < 0.17:
+                px = figure
+            elif v > 0.6 and math.hypot((u - 0.5) * width / height * 0.8, v - 1.0) < 0.36:
+                px = figure
+            row.append(px + (255,))
+        rows.append(row)
+    return rows
+
+
+PLACEHOLDERS = {
+    "placeholder-1.png": ((225, 230, 240), (150, 160, 180)),
+    "placeholder-2.png": ((240, 232, 220), (180, 160, 140)),
+}
+
+
 if __name__ == "__main__":
     for name, (fill, mark) in STATUS.items():
         (HERE / name).write_bytes(png(disc(16, fill, mark)))
@@ -118,3 +221,7 @@ if __name__ == "__main__":
     rows = logo_pixels(64)
     (HERE / "logo.ico").write_bytes(ico(rows))
     (HERE / "logo.png").write_bytes(png(rows))
+    for name, draw in TAB_ICONS.items():
+        (HERE / name).write_bytes(png(icon(32, draw)))
+    for name, (ground, figure) in PLACEHOLDERS.items():
+        (HERE / name).write_bytes(png(placeholder(120, 150, ground, figure)))

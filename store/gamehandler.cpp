@@ -5,6 +5,7 @@
 #include "errorcodes.h"
 #include "gamedatabase.h"
 #include "gamehandlerhelpers.h"
+#include "logger.h"
 #include "person.h"
 #include "query.h"
 #include "remotedatabase.h"
@@ -12,6 +13,8 @@
 #include "waiting.h"
 #include "waitingquery.h"
 
+#include <QDataStream>
+#include <QSqlError>
 #include <cmath>
 
 namespace GameHandlerHelpers {
@@ -54,6 +57,8 @@ const QString sheetInsertStart = QStringLiteral("INSERT INTO `v4_Tavlon`");
 
 // ---------------------------------------------------------------- gateway
 
+void (*GameHandler::markedHook)() = nullptr;
+
 GameHandler::GameHandler(Waiting* waiting, GameDatabase* database, bool sync)
 {
     if (waiting) {
@@ -68,6 +73,14 @@ GameHandler::GameHandler(Waiting* waiting, GameDatabase* database, bool sync)
     season = database->getSeason();
     gameNr = database->getGameNr();
     database->open();
+    // Files written before the marks existed get their table here, since
+    // every opening of a game passes through this constructor.
+    Query table(database);
+    if (!table.execText(QStringLiteral("CREATE TABLE IF NOT EXISTS `outbox` (`id` INTEGER PRIMARY KEY "
+                                       "AUTOINCREMENT, `query` TEXT NOT NULL, `vals` BLOB NOT NULL)")))
+        throw DatabaseException(QStringLiteral("The game file couldn't be prepared! Error:\n") + table.errorText(),
+                                ErrorCode::General);
+    queueMarked(true);
 }
 
 GameHandler::~GameHandler()
@@ -84,48 +97,222 @@ QVariant GameHandler::executeLocal(const QString& sql, const QMap<QString, QVari
         throw DatabaseException(QStringLiteral("The change couldn't be written to the game file! Error:\n")
                                     + query.errorText(),
                                 ErrorCode::General);
-    return query.lastInsertId();
+    // An insert that a trigger swallowed has no row; the connection's last
+    // id would be an earlier row's.
+    return query.numRowsAffected() > 0 ? query.lastInsertId() : QVariant();
 }
 
 void GameHandler::queueRemote(const QString& sql, const QMap<QString, QVariant>& values)
 {
-    if (!sync)
-        return;
-    auto* statement = new WaitingQuery(sql, values);
-    try {
-        waiting->addQuery(statement, true);
-    } catch (...) {
-        delete statement;
-        throw;
-    }
+    record(QString(), {}, [&](const QVariant&) { return Statement{sql, values}; });
 }
 
 void GameHandler::queueRowChange(QString sql, QMap<QString, QVariant> values)
 {
-    if (!sync)
-        return;
-    sql.replace(QStringLiteral("`SheetId`"), QStringLiteral("`TavlonId`"));
-    sql += QStringLiteral(" LIMIT 1");
-    queueRemote(sql, values);
+    queueRemote(rowChangeForm(sql), values);
 }
 
 QVariant GameHandler::insertSheetRow(QString sql, QMap<QString, QVariant> values)
 {
-    const QVariant id = executeLocal(sql, values);
-    if (sql.startsWith(sheetInsertStart)) {
-        bool ok = false;
-        const qint64 rowId = id.toLongLong(&ok);
-        // Without its local id the federation's row could never be matched
-        // by a later edit or delete.
-        if (!id.isValid() || !ok)
-            throw DatabaseException(QStringLiteral("The game file gave no id for the new sheet row!"),
-                                    ErrorCode::General);
-        values.insert(QStringLiteral(":sheetId"), rowId);
-        sql.replace(QStringLiteral(")"), QStringLiteral(", :sheetId)"));
-        sql.replace(QStringLiteral("`, :sheetId)"), QStringLiteral("`, `TavlonId`)"));
+    values = placeholdersOf(sql, values);
+    return record(sql, values, [&](const QVariant& id) {
+        if (!sql.startsWith(sheetInsertStart))
+            return Statement{sql, values};
+        QString remoteSql = sql;
+        QMap<QString, QVariant> remoteValues = values;
+        remoteValues.insert(QStringLiteral(":sheetId"), newRowId(id));
+        remoteSql.replace(QStringLiteral(")"), QStringLiteral(", :sheetId)"));
+        remoteSql.replace(QStringLiteral("`, :sheetId)"), QStringLiteral("`, `TavlonId`)"));
+        return Statement{remoteSql, remoteValues};
+    });
+}
+
+void GameHandler::changeRow(const QString& sql, const QMap<QString, QVariant>& row, bool queued)
+{
+    const auto values = placeholdersOf(sql, row);
+    record(sql, values, [&](const QVariant&) { return queued ? Statement{rowChangeForm(sql), values} : Statement(); });
+}
+
+QMap<QString, QVariant> GameHandler::placeholdersOf(const QString& sql, const QMap<QString, QVariant>& values)
+{
+    QMap<QString, QVariant> named;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        for (int at = sql.indexOf(it.key()); at >= 0; at = sql.indexOf(it.key(), at + 1)) {
+            const int after = at + it.key().size();
+            if (after >= sql.size() || !(sql.at(after).isLetterOrNumber() || sql.at(after) == QLatin1Char('_'))) {
+                named.insert(it.key(), it.value());
+                break;
+            }
+        }
     }
-    queueRemote(sql, values);
+    return named;
+}
+
+QString GameHandler::rowChangeForm(QString sql)
+{
+    sql.replace(QStringLiteral("`SheetId`"), QStringLiteral("`TavlonId`"));
+    return sql + QStringLiteral(" LIMIT 1");
+}
+
+qint64 GameHandler::newRowId(const QVariant& id)
+{
+    bool ok = false;
+    const qint64 rowId = id.toLongLong(&ok);
+    // Without its local id the federation's row could never be matched by a
+    // later edit or delete.
+    if (!id.isValid() || !ok || rowId <= 0)
+        throw DatabaseException(QStringLiteral("The game file gave no id for the new sheet row!"),
+                                ErrorCode::General);
+    return rowId;
+}
+
+QVariant GameHandler::record(const QString& sql, const QMap<QString, QVariant>& values, const FederationForm& form)
+{
+    if (!sync) {
+        const QVariant id = sql.isEmpty() ? QVariant() : executeLocal(sql, values);
+        form(id);
+        return id;
+    }
+    // The change and its mark go into the file together: whatever happens
+    // to the queue afterwards, the mark says what the federation still needs.
+    QSqlDatabase file = database->connection();
+    const bool own = file.isOpen() && file.transaction();
+    QVariant id;
+    try {
+        if (!sql.isEmpty())
+            id = executeLocal(sql, values);
+        const Statement statement = form(id);
+        if (!statement.first.isEmpty())
+            mark(statement);
+        if (own && !file.commit())
+            throw DatabaseException(QStringLiteral("The change couldn't be written to the game file! Error:\n")
+                                        + file.lastError().text(),
+                                    ErrorCode::General);
+    } catch (...) {
+        if (own)
+            file.rollback();
+        throw;
+    }
+    // Inside the caller's transaction the marks wait for the next change or
+    // opening.
+    if (own)
+        queueMarked(false);
     return id;
+}
+
+void GameHandler::mark(const Statement& statement)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_5_15);
+    out << statement.second;
+    Query query(database);
+    query.prepare(QStringLiteral("INSERT INTO `outbox` (`query`, `vals`) VALUES (:query, :vals)"));
+    query.bindValue(QStringLiteral(":query"), statement.first);
+    query.bindValue(QStringLiteral(":vals"), bytes, QSql::In | QSql::Binary);
+    if (!query.exec())
+        throw DatabaseException(QStringLiteral("The change couldn't be written to the game file! Error:\n")
+                                    + query.errorText(),
+                                ErrorCode::General);
+}
+
+namespace {
+// The stored form of a value as the queue gives it back: text, NULL kept.
+bool sameValue(const QVariant& stored, const QVariant& given)
+{
+    if (stored.isNull() || given.isNull())
+        return stored.isNull() == given.isNull();
+    if (given.type() == QVariant::Bool)
+        return stored.toString() == QString::number(given.toInt());
+    return stored.toString() == given.toString();
+}
+
+bool sameStatement(const WaitingQuery* stored, const QString& sql, const QMap<QString, QVariant>& values)
+{
+    if (!stored || stored->query != sql || stored->values.keys() != values.keys())
+        return false;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        if (!sameValue(stored->values.value(it.key()), it.value()))
+            return false;
+    }
+    return true;
+}
+}
+
+void GameHandler::queueMarked(bool opening)
+{
+    if (!sync || !waiting)
+        return;
+    for (auto it = queuedMarks.begin(); it != queuedMarks.end();) {
+        if (clearMark(*it))
+            it = queuedMarks.erase(it);
+        else
+            ++it;
+    }
+    QVector<QPair<qint64, Statement>> marks;
+    {
+        Query query(database);
+        if (!query.execText(QStringLiteral("SELECT `id`, `query`, `vals` FROM `outbox` ORDER BY `id`"))) {
+            Logger::instance()->log(QStringLiteral("The marked changes couldn't be read from the game file! Error:\n")
+                                        + query.errorText(),
+                                    QStringLiteral("DB"));
+            return;
+        }
+        while (query.next()) {
+            const qint64 id = query.value(0).toLongLong();
+            if (queuedMarks.contains(id))
+                continue;
+            QMap<QString, QVariant> values;
+            QDataStream in(query.value(2).toByteArray());
+            in.setVersion(QDataStream::Qt_5_15);
+            in >> values;
+            marks.append({id, {query.value(1).toString(), values}});
+        }
+    }
+    if (marks.isEmpty())
+        return;
+    if (opening) {
+        // Killed after the queue took the oldest mark but before the mark
+        // was cleared: that statement is the newest of the queue.
+        const QList<WaitingQuery*> stored = settings->loadWaitingQueries();
+        const bool held = !stored.isEmpty()
+                          && sameStatement(stored.last(), marks.first().second.first, marks.first().second.second);
+        qDeleteAll(stored);
+        if (held) {
+            if (!clearMark(marks.first().first))
+                queuedMarks.insert(marks.first().first);
+            marks.removeFirst();
+        }
+    }
+    for (const auto& marked : qAsConst(marks)) {
+        if (markedHook)
+            markedHook();
+        auto* statement = new WaitingQuery(marked.second.first, marked.second.second);
+        try {
+            waiting->addQuery(statement, true);
+        } catch (const Exceptions&) {
+            delete statement;
+            // Logged where it was raised; the change stays marked in the file.
+            Logger::instance()->log(QStringLiteral("A change of the game is kept in the game file and queued for "
+                                                   "the federation with the next change or opening."),
+                                    QStringLiteral("DB"));
+            return;
+        }
+        if (!clearMark(marked.first))
+            queuedMarks.insert(marked.first);
+    }
+}
+
+bool GameHandler::clearMark(qint64 id)
+{
+    Query query(database);
+    query.prepare(QStringLiteral("DELETE FROM `outbox` WHERE `id`=:id"));
+    query.bindValue(QStringLiteral(":id"), id);
+    try {
+        return query.exec();
+    } catch (const Exceptions&) {
+        return false;
+    }
 }
 
 bool GameHandler::select(Query& query, const QString& sql, const QMap<QString, QVariant>& values)

@@ -6,11 +6,13 @@
 #include <QByteArray>
 #include <QDate>
 #include <QMap>
+#include <QPair>
 #include <QSet>
 #include <QString>
 #include <QTime>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 
 class Game;
 class GameDatabase;
@@ -52,13 +54,17 @@ public:
     // DatabaseException when the file refuses the statement (code 66 when it
     // is closed).
     QVariant executeLocal(const QString& sql, const QMap<QString, QVariant>& values);
-    // Queues a statement for the federation (synchronised games only).
+    // Queues a statement for the federation (synchronised games only),
+    // through a mark in the game file as every change.
     void queueRemote(const QString& sql, const QMap<QString, QVariant>& values);
     // The federation's form of an update or delete of a sheet row: matched
     // by `TavlonId`, one row at most.
     void queueRowChange(QString sql, QMap<QString, QVariant> values);
     // Runs locally, then queues; an insert into the sheet table is queued
-    // with its new local row id as `TavlonId`.
+    // with its new local row id as `TavlonId`. Values that the statement
+    // doesn't name are left out. The change and its federation
+    // form are written to the file in one transaction; a failing queue store
+    // is logged and retried with the next change or opening.
     QVariant insertSheetRow(QString sql, QMap<QString, QVariant> values);
 
     bool isOfflineGame();
@@ -190,12 +196,50 @@ public:
     Waiting* waiting = nullptr;
     Game* game = nullptr;
 
+    // Tests only: called when a change and its mark are in the file, before
+    // the mark is handed to the queue.
+    static void (*markedHook)();
+
     GameHandler(const GameHandler&) = delete;
     GameHandler& operator=(const GameHandler&) = delete;
 
 private:
+    // A federation statement: its text and values.
+    using Statement = QPair<QString, QMap<QString, QVariant>>;
+    // The federation's form of a change, from the new row id; an empty text
+    // sends nothing.
+    using FederationForm = std::function<Statement(const QVariant& id)>;
+
+    // Runs the statement on the file (none for an empty text) and, for a
+    // synchronised game, marks its federation form in the same transaction;
+    // then queues the marks. A queue that can't store keeps them marked,
+    // logged, for the next change or opening: the caller sees no error.
+    QVariant record(const QString& sql, const QMap<QString, QVariant>& values, const FederationForm& form);
+    // An update or delete of a sheet row from the row's values, queued in
+    // the federation's form unless queued is false.
+    void changeRow(const QString& sql, const QMap<QString, QVariant>& row, bool queued = true);
+    static QString rowChangeForm(QString sql);
+    // The id of a new sheet row; DatabaseException when the file gave none.
+    static qint64 newRowId(const QVariant& id);
+    void mark(const Statement& statement);
+    // Hands every mark to the queue, oldest first, and clears it once stored.
+    // At an opening a first mark that the queue already holds is cleared only.
+    void queueMarked(bool opening);
+    bool clearMark(qint64 id);
+    // Marks stored in the queue whose clearing failed: not queued again.
+    QSet<qint64> queuedMarks;
+
     // The values that name the game on every sheet row.
     QMap<QString, QVariant> sheetValues() const;
+    // The values of each kind of sheet row, for all its statements.
+    QMap<QString, QVariant> sheetRow(qint64 sheetId, const QVariant& team, int tab) const;
+    QMap<QString, QVariant> goalRow(const Goal* goal, bool visiting) const;
+    QMap<QString, QVariant> penaltyRow(const Penalty* penalty, bool visiting) const;
+    QMap<QString, QVariant> goalieChangeRow(const GoalieChange* change, bool visiting) const;
+    QMap<QString, QVariant> timeOutRow(const TimeOut* timeOut, bool visiting) const;
+    QMap<QString, QVariant> signatureRow(const QString& code, const QString& time, const QVariant& licence) const;
+    // The values whose placeholders the statement names.
+    static QMap<QString, QVariant> placeholdersOf(const QString& sql, const QMap<QString, QVariant>& values);
     QMap<QString, QVariant> calendarValues() const;
     // Runs locally, and for localOnly false also queues it unchanged.
     void writeCalendar(const QString& sql, const QMap<QString, QVariant>& values, bool localOnly);

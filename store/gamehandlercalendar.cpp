@@ -58,8 +58,7 @@ void GameHandler::endGame(Game* game, int spectators, float endTime)
         "`score_home`=:home, `score_visit`=:visit, `GameEnd`=:time, `end`=:end, `spectators`=:spec WHERE "
         "nr=:gameNr AND `GameEnd` IS NULL AND season=:season");
     // The file first: the federation must not learn of an end the file lacks.
-    executeLocal(calendar, values);
-    queueRemote(calendar, values);
+    insertSheetRow(calendar, values);
 
     auto penalties = sheetValues();
     penalties[QStringLiteral(":timeOut")] = timeValue(endTime);

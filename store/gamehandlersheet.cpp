@@ -13,8 +13,6 @@
 using namespace GameHandlerHelpers;
 
 namespace {
-const QString sheetInsertStart = QStringLiteral("INSERT INTO `v4_Tavlon`");
-
 const QString goalInsert = QStringLiteral(
     "INSERT INTO `v4_Tavlon` (`Sport`, `Season`, `GameNumber`, `Comp`, `Team`, `Tab`, `CodeId`, `Time`, "
     "`Licence_A`, `Licence_B`, `Licence_C`) VALUES (:sport, :season, :gameNr, :comp, :team, :tab, :code, :time, "
@@ -60,57 +58,31 @@ const QString gameEndInsert = QStringLiteral(
 
 // ---------------------------------------------------------------- sheet rows
 
-void GameHandler::addGoal(Goal* goal, bool visiting)
+// Each kind of row has its values built in one place; every statement takes
+// those of its placeholders.
+QMap<QString, QVariant> GameHandler::sheetRow(qint64 sheetId, const QVariant& team, int tab) const
 {
-    if (!goal)
-        return;
     auto values = sheetValues();
-    values[QStringLiteral(":team")] = teamValue(visiting);
-    values[QStringLiteral(":tab")] = 1;
+    values[QStringLiteral(":sheetId")] = sheetId;
+    values[QStringLiteral(":team")] = team;
+    values[QStringLiteral(":tab")] = tab;
+    return values;
+}
+
+QMap<QString, QVariant> GameHandler::goalRow(const Goal* goal, bool visiting) const
+{
+    auto values = sheetRow(goal->sheetId, teamValue(visiting), 1);
     values[QStringLiteral(":code")] = goal->situation;
     values[QStringLiteral(":time")] = timeValue(goal->time);
     values[QStringLiteral(":licA")] = licenceOf(goal->scorer);
     values[QStringLiteral(":licB")] = licenceOf(goal->assist);
     values[QStringLiteral(":licC")] = licenceOf(goal->secondAssist);
-    goal->sheetId = insertSheetRow(goalInsert, values).toLongLong();
+    return values;
 }
 
-void GameHandler::editGoal(Goal* goal, bool visiting)
+QMap<QString, QVariant> GameHandler::penaltyRow(const Penalty* penalty, bool visiting) const
 {
-    if (!goal)
-        return;
-    auto values = sheetValues();
-    values[QStringLiteral(":sheetId")] = goal->sheetId;
-    values[QStringLiteral(":team")] = teamValue(visiting);
-    values[QStringLiteral(":tab")] = 1;
-    values[QStringLiteral(":code")] = goal->situation;
-    values[QStringLiteral(":licA")] = licenceOf(goal->scorer);
-    values[QStringLiteral(":licB")] = licenceOf(goal->assist);
-    values[QStringLiteral(":licC")] = licenceOf(goal->secondAssist);
-    executeLocal(goalUpdate, values);
-    queueRowChange(goalUpdate, values);
-}
-
-void GameHandler::deleteGoal(Goal* goal, bool visiting)
-{
-    if (!goal)
-        return;
-    auto values = sheetValues();
-    values[QStringLiteral(":sheetId")] = goal->sheetId;
-    values[QStringLiteral(":team")] = teamValue(visiting);
-    values[QStringLiteral(":tab")] = 1;
-    values[QStringLiteral(":code")] = goal->situation;
-    executeLocal(goalDelete, values);
-    queueRowChange(goalDelete, values);
-}
-
-void GameHandler::addPenalty(Penalty* penalty, bool visiting)
-{
-    if (!penalty)
-        return;
-    auto values = sheetValues();
-    values[QStringLiteral(":team")] = teamValue(visiting);
-    values[QStringLiteral(":tab")] = 2;
+    auto values = sheetRow(penalty->sheetId, teamValue(visiting), 2);
     values[QStringLiteral(":code")] = penalty->codeId;
     values[QStringLiteral(":time")] = timeValue(penalty->time);
     values[QStringLiteral(":timeIn")] = timeValue(penalty->timeIn);
@@ -120,159 +92,140 @@ void GameHandler::addPenalty(Penalty* penalty, bool visiting)
     values[QStringLiteral(":type")] = penalty->type;
     values[QStringLiteral(":startNow")] = penalty->startNow ? 1 : 0;
     values[QStringLiteral(":noSync")] = penalty->noSync ? 1 : 0;
-    const QVariant id = executeLocal(penaltyInsert, values);
-    bool ok = false;
-    const qint64 rowId = id.toLongLong(&ok);
-    if (!id.isValid() || !ok)
-        throw DatabaseException(QStringLiteral("The game file gave no id for the new sheet row!"), ErrorCode::General);
-    penalty->sheetId = rowId;
-    if (penalty->noSync || !sync)
-        return;
-
-    QString copy = penaltyInsert;
-    copy.replace(QStringLiteral("`Type`, `StartNow`, `NoSync`"), QStringLiteral("`TavlonId`"));
-    copy.replace(QStringLiteral(":type, :startNow, :noSync"), QStringLiteral(":sheetId"));
-    values.remove(QStringLiteral(":type"));
-    values.remove(QStringLiteral(":startNow"));
-    values.remove(QStringLiteral(":noSync"));
-    values[QStringLiteral(":sheetId")] = rowId;
-    queueRemote(copy, values);
+    return values;
 }
 
-void GameHandler::editPenalty(Penalty* penalty, bool visiting)
+QMap<QString, QVariant> GameHandler::goalieChangeRow(const GoalieChange* change, bool visiting) const
 {
-    if (!penalty)
-        return;
-    auto values = sheetValues();
-    values[QStringLiteral(":sheetId")] = penalty->sheetId;
-    values[QStringLiteral(":team")] = teamValue(visiting);
-    values[QStringLiteral(":tab")] = 2;
-    values[QStringLiteral(":code")] = penalty->codeId;
-    values[QStringLiteral(":timeIn")] = timeValue(penalty->timeIn);
-    values[QStringLiteral(":timeOut")] = timeValue(penalty->timeOut);
-    values[QStringLiteral(":lic")] = licenceOf(penalty->player);
-    executeLocal(penaltyUpdate, values);
-    if (!penalty->noSync)
-        queueRowChange(penaltyUpdate, values);
-}
-
-void GameHandler::deletePenalty(Penalty* penalty, bool visiting)
-{
-    if (!penalty)
-        return;
-    auto values = sheetValues();
-    values[QStringLiteral(":sheetId")] = penalty->sheetId;
-    values[QStringLiteral(":team")] = teamValue(visiting);
-    values[QStringLiteral(":tab")] = 2;
-    values[QStringLiteral(":code")] = penalty->codeId;
-    executeLocal(penaltyDelete, values);
-    if (!penalty->noSync)
-        queueRowChange(penaltyDelete, values);
-}
-
-void GameHandler::addGoalieChange(GoalieChange* change, bool visiting)
-{
-    if (!change)
-        return;
-    auto values = sheetValues();
-    values[QStringLiteral(":team")] = teamValue(visiting);
-    values[QStringLiteral(":tab")] = 3;
+    auto values = sheetRow(change->sheetId, teamValue(visiting), 3);
     values[QStringLiteral(":code")] = change->getCode();
     values[QStringLiteral(":time")] = timeValue(change->time);
     values[QStringLiteral(":licA")] = licenceOf(change->goalieIn);
     values[QStringLiteral(":licB")] = licenceOf(change->goalieOut);
-    change->sheetId = insertSheetRow(goalieInsert, values).toLongLong();
+    return values;
+}
+
+QMap<QString, QVariant> GameHandler::timeOutRow(const TimeOut* timeOut, bool visiting) const
+{
+    auto values = sheetRow(timeOut->sheetId, teamValue(visiting), 4);
+    values[QStringLiteral(":code")] = timeOut->getCode();
+    values[QStringLiteral(":time")] = timeValue(timeOut->time);
+    return values;
+}
+
+QMap<QString, QVariant> GameHandler::signatureRow(const QString& code, const QString& time,
+                                                  const QVariant& licence) const
+{
+    auto values = sheetRow(0, nullInt(), 5);
+    values[QStringLiteral(":code")] = code;
+    values[QStringLiteral(":time")] = time;
+    values[QStringLiteral(":lic")] = licence;
+    return values;
+}
+
+void GameHandler::addGoal(Goal* goal, bool visiting)
+{
+    if (goal)
+        goal->sheetId = insertSheetRow(goalInsert, goalRow(goal, visiting)).toLongLong();
+}
+
+void GameHandler::editGoal(Goal* goal, bool visiting)
+{
+    if (goal)
+        changeRow(goalUpdate, goalRow(goal, visiting));
+}
+
+void GameHandler::deleteGoal(Goal* goal, bool visiting)
+{
+    if (goal)
+        changeRow(goalDelete, goalRow(goal, visiting));
+}
+
+void GameHandler::addPenalty(Penalty* penalty, bool visiting)
+{
+    if (!penalty)
+        return;
+    const auto values = penaltyRow(penalty, visiting);
+    const bool queued = !penalty->noSync;
+    // The federation has no columns for the local ones.
+    const QVariant id = record(penaltyInsert, placeholdersOf(penaltyInsert, values), [&](const QVariant& id) {
+        const qint64 rowId = newRowId(id);
+        if (!queued)
+            return Statement();
+        QString remote = penaltyInsert;
+        remote.replace(QStringLiteral("`Type`, `StartNow`, `NoSync`"), QStringLiteral("`TavlonId`"));
+        remote.replace(QStringLiteral(":type, :startNow, :noSync"), QStringLiteral(":sheetId"));
+        auto remoteValues = values;
+        remoteValues[QStringLiteral(":sheetId")] = rowId;
+        return Statement{remote, placeholdersOf(remote, remoteValues)};
+    });
+    penalty->sheetId = id.toLongLong();
+}
+
+void GameHandler::editPenalty(Penalty* penalty, bool visiting)
+{
+    if (penalty)
+        changeRow(penaltyUpdate, penaltyRow(penalty, visiting), !penalty->noSync);
+}
+
+void GameHandler::deletePenalty(Penalty* penalty, bool visiting)
+{
+    if (penalty)
+        changeRow(penaltyDelete, penaltyRow(penalty, visiting), !penalty->noSync);
+}
+
+void GameHandler::addGoalieChange(GoalieChange* change, bool visiting)
+{
+    if (change)
+        change->sheetId = insertSheetRow(goalieInsert, goalieChangeRow(change, visiting)).toLongLong();
 }
 
 void GameHandler::editGoalieChange(GoalieChange* change, bool visiting)
 {
-    if (!change)
-        return;
-    auto values = sheetValues();
-    values[QStringLiteral(":sheetId")] = change->sheetId;
-    values[QStringLiteral(":team")] = teamValue(visiting);
-    values[QStringLiteral(":tab")] = 3;
-    values[QStringLiteral(":code")] = change->getCode();
-    values[QStringLiteral(":licA")] = licenceOf(change->goalieIn);
-    values[QStringLiteral(":licB")] = licenceOf(change->goalieOut);
-    executeLocal(goalieUpdate, values);
-    queueRowChange(goalieUpdate, values);
+    if (change)
+        changeRow(goalieUpdate, goalieChangeRow(change, visiting));
 }
 
 void GameHandler::deleteGoalieChange(GoalieChange* change, bool visiting)
 {
-    if (!change)
-        return;
-    auto values = sheetValues();
-    values[QStringLiteral(":sheetId")] = change->sheetId;
-    values[QStringLiteral(":team")] = teamValue(visiting);
-    values[QStringLiteral(":tab")] = 3;
-    executeLocal(rowDelete, values);
-    queueRowChange(rowDelete, values);
+    if (change)
+        changeRow(rowDelete, goalieChangeRow(change, visiting));
 }
 
 void GameHandler::addTimeOut(TimeOut* timeOut, bool visiting)
 {
-    if (!timeOut)
-        return;
-    auto values = sheetValues();
-    values[QStringLiteral(":team")] = teamValue(visiting);
-    values[QStringLiteral(":tab")] = 4;
-    values[QStringLiteral(":code")] = timeOut->getCode();
-    values[QStringLiteral(":time")] = timeValue(timeOut->time);
-    timeOut->sheetId = insertSheetRow(timeOutInsert, values).toLongLong();
+    if (timeOut)
+        timeOut->sheetId = insertSheetRow(timeOutInsert, timeOutRow(timeOut, visiting)).toLongLong();
 }
 
 void GameHandler::deleteTimeOut(TimeOut* timeOut, bool visiting)
 {
-    if (!timeOut)
-        return;
-    auto values = sheetValues();
-    values[QStringLiteral(":sheetId")] = timeOut->sheetId;
-    values[QStringLiteral(":team")] = teamValue(visiting);
-    values[QStringLiteral(":tab")] = 4;
-    executeLocal(rowDelete, values);
-    queueRowChange(rowDelete, values);
+    if (timeOut)
+        changeRow(rowDelete, timeOutRow(timeOut, visiting));
 }
 
 void GameHandler::addSignature(Signature* signature)
 {
     if (!signature)
         return;
-    auto values = sheetValues();
-    values[QStringLiteral(":team")] = nullInt();
-    values[QStringLiteral(":tab")] = 5;
-    values[QStringLiteral(":code")] = signature->getCode();
-    values[QStringLiteral(":time")] = signature->time.toString(QStringLiteral("hh:mm:ss"));
-    values[QStringLiteral(":lic")] = licenceOf(signature->person);
+    const auto values = signatureRow(signature->getCode(), signature->time.toString(QStringLiteral("hh:mm:ss")),
+                                     licenceOf(signature->person));
     signature->sheetId = insertSheetRow(signatureInsert, values).toInt();
 }
 
 void GameHandler::addUnlock(int licence)
 {
-    auto values = sheetValues();
-    values[QStringLiteral(":team")] = nullInt();
-    values[QStringLiteral(":tab")] = 5;
-    values[QStringLiteral(":code")] = QStringLiteral("UNLCK");
-    values[QStringLiteral(":time")] = timeOfDay();
-    values[QStringLiteral(":lic")] = licence;
-    insertSheetRow(signatureInsert, values);
+    insertSheetRow(signatureInsert, signatureRow(QStringLiteral("UNLCK"), timeOfDay(), licence));
 }
 
 void GameHandler::addLock()
 {
-    auto values = sheetValues();
-    values[QStringLiteral(":team")] = nullInt();
-    values[QStringLiteral(":tab")] = 5;
-    values[QStringLiteral(":code")] = QStringLiteral("LOCK");
-    values[QStringLiteral(":time")] = timeOfDay();
-    insertSheetRow(timeOutInsert, values);
+    insertSheetRow(timeOutInsert, signatureRow(QStringLiteral("LOCK"), timeOfDay(), nullInt()));
 }
 
 void GameHandler::addGameEnd(float time)
 {
-    auto values = sheetValues();
-    values[QStringLiteral(":tab")] = 6;
+    auto values = sheetRow(0, nullInt(), 6);
     values[QStringLiteral(":code")] = QStringLiteral("UEND");
     values[QStringLiteral(":time")] = timeValue(time);
     insertSheetRow(gameEndInsert, values);

@@ -16,8 +16,10 @@
 #include "timeout.h"
 
 #include <QBuffer>
+#include <QProcess>
 #include <QtTest>
 #include <functional>
+#include <csignal>
 #include <memory>
 
 using Action = std::function<void(GameHandler*, Game*)>;
@@ -598,6 +600,141 @@ private slots:
         QCOMPARE(row.value("LinesmanB"), N);
         QCOMPARE(row.value("GameStart"), QStringLiteral("20:15:30"));
         QVERIFY(fixture->handler->isGameStarted());
+    }
+
+    // A change that the file took reaches the queue once, even when the
+    // program is killed between the game file's commit and the queue's.
+    void killedBetweenTheCommitsChild()
+    {
+        if (!qEnvironmentVariableIsSet("TAVLON_KILL_BEFORE_QUEUE"))
+            QSKIP("run by changeKilledBeforeTheQueueArrivesOnce");
+        GameFixture files(57, true, QString(), true);
+        QString home, visiting, venue;
+        int homeClub = 0, visitingClub = 0;
+        QDateTime start;
+        files.handler->loadGameSettings(home, visiting, homeClub, visitingClub, venue, start);
+        std::unique_ptr<Game> built(buildGame(files.handler));
+        GameHandler::markedHook = [] {
+            fputs("marked\n", stdout);
+            fflush(stdout);
+            std::raise(SIGKILL);
+        };
+        files.handler->addGoal(goal(built.get(), true), false);
+    }
+
+    void changeKilledBeforeTheQueueArrivesOnce()
+    {
+        QDir(QStringLiteral("games")).removeRecursively();
+        {
+            GameFixture files(57, true, QString(), true);
+            files.createGame();
+        }
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TAVLON_KILL_BEFORE_QUEUE"), QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("killedBetweenTheCommitsChild")});
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QVERIFY2(child.readAllStandardOutput().contains("marked"), "the child wasn't stopped between the commits");
+
+        const QMap<QString, QString> values =
+            sheet({{":team", "1"}, {":tab", "1"}, {":code", "PP1"}, {":time", "00:12:34"}, {":licA", "10"},
+                   {":licB", "11"}, {":licC", "12"}, {":sheetId", "1"}});
+        for (int opening = 0; opening < 2; ++opening) {
+            GameFixture files(57, true, QString(), true);
+            QCOMPARE(files.rows(QStringLiteral("SELECT `SheetId`, `CodeId` FROM v4_Tavlon")),
+                     (QVector<QMap<QString, QString>>{{{"SheetId", "1"}, {"CodeId", "PP1"}}}));
+            const auto queued = files.queued();
+            QCOMPARE(queued.size(), 1);
+            QCOMPARE(queued.at(0).first, goalInsert);
+            QCOMPARE(queued.at(0).second, values);
+            QCOMPARE(files.rows(QStringLiteral("SELECT * FROM outbox")).size(), 0);
+        }
+        QDir(QStringLiteral("games")).removeRecursively();
+    }
+
+    // A queue that refuses to store: the change stands for the caller, is
+    // logged, and is queued in its order once the queue takes it again, at
+    // the next change or the next opening.
+    void refusingQueueKeepsTheChangeMarked_data()
+    {
+        QTest::addColumn<bool>("reopen");
+        QTest::newRow("next change") << false;
+        QTest::newRow("next opening") << true;
+    }
+
+    void refusingQueueKeepsTheChangeMarked()
+    {
+        QFETCH(bool, reopen);
+        open(true);
+        GameHandler* h = fixture->handler;
+        fixture->settingsFile->open();
+        Query refuse(fixture->settingsFile);
+        QVERIFY(refuse.execText(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON waiting_query BEGIN "
+                                               "SELECT RAISE(ABORT, 'queue refused'); END")));
+        Goal* scored = goal(game, true);
+        h->addGoal(scored, false);
+        QCOMPARE(scored->sheetId, qint64(1));
+        auto* pause = new TimeOut(900);
+        game->teamB->addTimeOut(game->settings, pause);
+        h->addTimeOut(pause, true);
+        QCOMPARE(fixture->queued().size(), 0);
+        QCOMPARE(fixture->rows(QStringLiteral("SELECT * FROM v4_Tavlon")).size(), 2);
+        QFile log(Logger::instance()->fileName());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QByteArray logged = log.readAll();
+        QVERIFY(logged.contains("queue refused"));
+        QVERIFY(logged.contains("kept in the game file"));
+
+        QVERIFY(refuse.execText(QStringLiteral("DROP TRIGGER refuse")));
+        QStringList expected{goalInsert, timeOutInsert};
+        if (reopen) {
+            delete fixture->handler;
+            fixture->handler = new GameHandler(fixture->waiting, fixture->file, true);
+            game->handler = fixture->handler;
+        } else {
+            h->addUnlock(20);
+            expected << signatureInsert;
+        }
+        const auto queued = fixture->queued();
+        QCOMPARE(queued.size(), expected.size());
+        for (int i = 0; i < expected.size(); ++i) {
+            QCOMPARE(queued.at(i).first, expected.at(i));
+            QCOMPARE(queued.at(i).second.value(":sheetId"), QString::number(i + 1));
+        }
+        QCOMPARE(fixture->rows(QStringLiteral("SELECT * FROM outbox")).size(), 0);
+    }
+
+    // A change written inside a game file without the table of marks.
+    void oldFileGetsItsMarks()
+    {
+        open(true);
+        delete fixture->handler;
+        fixture->handler = nullptr;
+        fixture->file->open();
+        QVERIFY(fixture->exec(QStringLiteral("DROP TABLE outbox")));
+        fixture->handler = new GameHandler(fixture->waiting, fixture->file, true);
+        game->handler = fixture->handler;
+        fixture->handler->addGoal(goal(game, false), false);
+        QCOMPARE(fixture->queued().size(), 1);
+    }
+
+    // An insert that a trigger swallows after an earlier insert must not
+    // take that row's id.
+    void swallowedInsertTakesNoEarlierId()
+    {
+        open(true);
+        GameHandler* h = fixture->handler;
+        auto* pause = new TimeOut(900);
+        game->teamB->addTimeOut(game->settings, pause);
+        h->addTimeOut(pause, true);
+        QVERIFY(fixture->exec(QStringLiteral(
+            "CREATE TRIGGER swallow BEFORE INSERT ON v4_Tavlon BEGIN SELECT RAISE(IGNORE); END")));
+        Goal* scored = goal(game, true);
+        QVERIFY_EXCEPTION_THROWN(h->addGoal(scored, false), DatabaseException);
+        QCOMPARE(scored->sheetId, qint64(0));
+        QCOMPARE(fixture->queued().size(), 1);
     }
 
     void memberListOfAnEmptyTeamIsNull()

@@ -1,6 +1,13 @@
+#include "fontsubstitutes.h"
+#include "modalanswerer.h"
+#include "preferencedialog.h"
 #include "preferences.h"
+#include "screenshot.h"
 #include "testfolder.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QSettings>
 #include <QtTest>
 
@@ -16,6 +23,7 @@ private:
     static QSettings* user() { return new QSettings(QStringLiteral("Tavlon"), QStringLiteral("Tavlon")); }
 
 private slots:
+    void initTestCase() { FontSubstitutes::install(); }
     void init() { folder.reset(new TestFolder); }
     void cleanup() { folder.reset(); }
 
@@ -87,6 +95,100 @@ private slots:
         QCOMPARE(preferences.fontSize, 9.25f);
         stored->sync();
         QCOMPARE(stored->value("preferences/fontsize").toInt(), 1);
+    }
+
+    // ---- the dialog
+
+    void dialogShowsThePreferences_data()
+    {
+        QTest::addColumn<bool>("scoreboard");
+        QTest::addColumn<bool>("countsDown");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<bool>("directionEnabled");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("small, counting down") << false << true << 0 << 1 << true << QSize(302, 115);
+        QTest::newRow("normal") << false << false << 1 << 0 << true << QSize(307, 120);
+        QTest::newRow("big, scoreboard forces up") << true << true << 2 << 0 << false << QSize(312, 125);
+        QTest::newRow("huge, scoreboard") << true << false << 3 << 0 << false << QSize(317, 130);
+    }
+    void dialogShowsThePreferences()
+    {
+        QFETCH(bool, scoreboard);
+        QFETCH(bool, countsDown);
+        QFETCH(int, index);
+        Preferences preferences;
+        preferences.setScoreboard(scoreboard);
+        preferences.setCountsDown(countsDown);
+        preferences.setFontSize(index);
+        PreferenceDialog dialog(&preferences, nullptr);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Preferences"));
+        QCOMPARE(dialog.findChild<QCheckBox*>("checkBox")->isChecked(), scoreboard);
+        QTEST(dialog.findChild<QComboBox*>("comboBox")->currentIndex(), "direction");
+        QTEST(dialog.findChild<QComboBox*>("comboBox")->isEnabled(), "directionEnabled");
+        QCOMPARE(dialog.findChild<QComboBox*>("fontSize")->currentIndex(), index);
+        QTEST(dialog.size(), "size");
+        QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+        for (const char* name : {"label", "label_2", "label_3"}) {
+            const QFont font = dialog.findChild<QLabel*>(name)->font();
+            QCOMPARE(font.pointSizeF(), double(preferences.fontSize + 1));
+            QVERIFY(font.bold());
+        }
+        if (index == 1)
+            QVERIFY(!Screenshot::grab(&dialog, QStringLiteral("preferencedialog")).isEmpty());
+    }
+
+    void withoutPreferencesTheFormStays()
+    {
+        PreferenceDialog dialog(nullptr, nullptr);
+        QCOMPARE(dialog.size(), QSize(302, 130));
+        QCOMPARE(dialog.findChild<QComboBox*>("fontSize")->currentIndex(), 1);
+    }
+
+    void scoreboardLocksTheDirection()
+    {
+        Preferences preferences;
+        preferences.setCountsDown(true);
+        PreferenceDialog dialog(&preferences, nullptr);
+        auto* box = dialog.findChild<QCheckBox*>("checkBox");
+        auto* direction = dialog.findChild<QComboBox*>("comboBox");
+        QCOMPARE(direction->currentIndex(), 1);
+        box->click();
+        QVERIFY(!direction->isEnabled());
+        QCOMPARE(direction->currentIndex(), 0);
+        box->click();
+        QVERIFY(direction->isEnabled());
+        QCOMPARE(direction->currentIndex(), 0);
+    }
+
+    void okSavesCancelKeeps_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("scoreboard");
+        QTest::addColumn<bool>("countsDown");
+        QTest::addColumn<int>("index");
+        QTest::newRow("Ok") << "Ok" << true << false << 3;
+        QTest::newRow("Cancel") << "Cancel" << false << true << 1;
+    }
+    void okSavesCancelKeeps()
+    {
+        QFETCH(QString, button);
+        Preferences preferences;
+        preferences.setCountsDown(true);
+        PreferenceDialog dialog(&preferences, nullptr);
+        ModalAnswerer answer;
+        // Down first: the scoreboard then forces Up, which is saved.
+        answer.expect("PreferenceDialog").titled("Preferences").pick("comboBox", "Down").tick("checkBox", true)
+            .pick("fontSize", "Huge").press(button);
+        const bool accepted = dialog.exec() == QDialog::Accepted;
+        QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        QCOMPARE(accepted, button == QLatin1String("Ok"));
+        if (accepted)
+            dialog.savePreferences(&preferences);
+        Preferences reread;
+        QTEST(reread.scoreboard, "scoreboard");
+        QTEST(reread.countsDown, "countsDown");
+        QTEST(int(reread.fontSize - 8.25f), "index");
     }
 };
 

@@ -4,6 +4,7 @@
 #include "logger.h"
 #include "onlinestate.h"
 #include "query.h"
+#include "queueprogram.h"
 #include "remotedatabase.h"
 #include "settingsdatabase.h"
 #include "settingshandler.h"
@@ -17,119 +18,24 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 // The queue against a real MariaDB: order, blocking, restarts, outages and a
 // program killed while it queues and replays.
 
 namespace {
 
-const char* const season = "2526";
-
-QString sheetInsert()
-{
-    return QStringLiteral("INSERT INTO `v4_Tavlon` (`Sport`, `Season`, `GameNumber`, `Comp`, `Team`, `Tab`, "
-                          "`CodeId`, `Time`, `Licence_A`, `TavlonId`) VALUES (:sport, :season, :gameNr, :comp, "
-                          ":team, :tab, :code, :time, :lic, :sheetId)");
-}
-
-WaitingQuery* goal(int gameNr, int licence, qint64 localId)
-{
-    return new WaitingQuery(sheetInsert(), {{QStringLiteral(":sport"), 1},
-                                            {QStringLiteral(":season"), QString::fromLatin1(season)},
-                                            {QStringLiteral(":gameNr"), gameNr},
-                                            {QStringLiteral(":comp"), QStringLiteral("NLA")},
-                                            {QStringLiteral(":team"), 1},
-                                            {QStringLiteral(":tab"), 1},
-                                            {QStringLiteral(":code"), QStringLiteral("EQ")},
-                                            {QStringLiteral(":time"), QStringLiteral("00:12:34")},
-                                            {QStringLiteral(":lic"), licence},
-                                            {QStringLiteral(":sheetId"), localId}});
-}
-
-// (Licence_A, TavlonId) of a game's sheet rows in the order they arrived.
-QVector<QPair<int, qint64>> arrived(int gameNr)
-{
-    QVector<QPair<int, qint64>> rows;
-    RemoteDatabase* db = FederationServer::connect();
-    db->open();
-    {
-        Query select(db);
-        select.prepare(QStringLiteral("SELECT `Licence_A`, `TavlonId` FROM `v4_Tavlon` WHERE `Season`=:season "
-                                      "AND `GameNumber`=:gameNr ORDER BY `SheetId`"));
-        select.bindValue(QStringLiteral(":season"), QString::fromLatin1(season));
-        select.bindValue(QStringLiteral(":gameNr"), gameNr);
-        if (select.exec()) {
-            while (select.next())
-                rows.append({select.value(0).toInt(), select.value(1).toLongLong()});
-        }
-    }
-    FederationServer::drop(db);
-    return rows;
-}
-
-// One run of the program: its settings file in the current folder, its
-// federation connection and its queue.
-struct Program {
-    SettingsDatabase* file = nullptr;
-    SettingsHandler* handler = nullptr;
-    RemoteDatabase* remote = nullptr;
-    Waiting* waiting = nullptr;
-
-    Program()
-    {
-        file = new SettingsDatabase();
-        handler = new SettingsHandler(file);
-        remote = FederationServer::connect();
-        waiting = new Waiting(remote, handler, nullptr);
-    }
-    // Start-up: the statements of earlier runs, oldest first, then the thread.
-    void resume()
-    {
-        for (WaitingQuery* q : handler->loadWaitingQueries())
-            waiting->enqueue(q, false);
-        waiting->launch();
-    }
-    bool drained(int ms = 30000)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (waiting->isRunning() && t.elapsed() < ms)
-            QThread::msleep(20);
-        return !waiting->isRunning();
-    }
-    int stored()
-    {
-        QMutexLocker lock(&DatabaseLock::mutex());
-        Query count(file);
-        count.execText(QStringLiteral("SELECT COUNT(*) FROM waiting_query"));
-        count.next();
-        return count.value(0).toInt();
-    }
-    ~Program()
-    {
-        delete waiting;
-        const QStringList names{file->getConnectionName(), remote->getConnectionName()};
-        delete handler;
-        delete file;
-        delete remote;
-        for (const QString& name : names)
-            QSqlDatabase::removeDatabase(name);
-    }
-};
+using Program = QueueProgram;
+const auto goal = &QueueProgram::goal;
+const auto arrived = &QueueProgram::arrived;
+const auto expected = &QueueProgram::expected;
 
 void clearGame(int gameNr)
 {
     QVERIFY(FederationServer::sharedRootExec(
         QStringLiteral("DELETE FROM federation.v4_Tavlon WHERE GameNumber=%1").arg(gameNr)));
-}
-
-QVector<QPair<int, qint64>> expected(int first, int count)
-{
-    QVector<QPair<int, qint64>> rows;
-    for (int i = first; i < first + count; ++i)
-        rows.append({1000 + i, i});
-    return rows;
 }
 
 // The killed program of killedWhileQueueing: adds statements, replaying as it
@@ -156,9 +62,7 @@ class RemoteQueueTest : public QObject
 private slots:
     void initTestCase()
     {
-        Logger::instance();
-        QVERIFY2(FederationServer::sharedAvailable(), "the federation fixture is not running");
-        FederationServer::useShared();
+        QVERIFY2(FederationServer::setUpShared(), "the federation fixture is not running");
     }
 
     void init() { QDir(QStringLiteral("games")).removeRecursively(); }
@@ -202,6 +106,49 @@ private slots:
         // The two that arrived have left the file; the refused one and the
         // one behind it wait there.
         QCOMPARE(program.stored(), 2);
+    }
+
+    // However the thread was started, a statement added while it replays
+    // neither waits for the run to end nor is lost.
+    void startedEitherWay_data()
+    {
+        QTest::addColumn<bool>("fromOutside");
+        QTest::newRow("launch") << false;
+        QTest::newRow("stop flag cleared, then started") << true;
+    }
+
+    void startedEitherWay()
+    {
+        QFETCH(bool, fromOutside);
+        const int game = 9109;
+        clearGame(game);
+        Program program;
+        // Offline, the run retries its first statement and never ends.
+        OnlineState::setForcedOffline(true);
+        program.waiting->addQuery(goal(game, 1001, 1), false);
+        if (fromOutside) {
+            program.waiting->stop = false;
+            program.waiting->start(QThread::InheritPriority);
+        } else {
+            program.waiting->launch();
+        }
+        std::atomic<bool> added{false};
+        std::thread caller([&] {
+            program.waiting->addQuery(goal(game, 1002, 2), true);
+            added = true;
+        });
+        QElapsedTimer t;
+        t.start();
+        while (!added && t.elapsed() < 5000)
+            QThread::msleep(10);
+        // A caller stuck in addQuery cannot be freed: the program is frozen.
+        if (!added)
+            qFatal("addQuery still waits after 5 s: the queue is deadlocked");
+        caller.join();
+        OnlineState::setForcedOffline(false);
+        QVERIFY(program.drained());
+        QCOMPARE(arrived(game), expected(1, 2));
+        QCOMPARE(program.stored(), 0);
     }
 
     // Queued offline, program closed; the next run replays and removes them.
@@ -307,7 +254,7 @@ private slots:
         QVERIFY(FederationServer::sharedRootExec(
             QStringLiteral("INSERT INTO federation.v4_Tavlon (Sport, Season, GameNumber, Comp, Team, Tab, CodeId, "
                            "Time, Licence_A, TavlonId) VALUES (1, %1, %2, 'NLA', 1, 1, 'EQ', '00:12:34', 1001, 1)")
-                .arg(QString::fromLatin1(season))
+                .arg(QString::fromLatin1(QueueProgram::season))
                 .arg(game)));
         OnlineState::setForcedOffline(false);
         Program second;

@@ -84,9 +84,7 @@ class RemoteRefreshTest : public QObject
 private slots:
     void initTestCase()
     {
-        Logger::instance();
-        QVERIFY2(FederationServer::sharedAvailable(), "the federation fixture is not running");
-        FederationServer::useShared();
+        QVERIFY2(FederationServer::setUpShared(), "the federation fixture is not running");
         QVERIFY(FederationServer::sharedRootExec(QStringLiteral(
             "CREATE TABLE IF NOT EXISTS refresh_saved AS SELECT nr, TeamHome, TeamVisit FROM v2_cal WHERE nr=1234")));
     }

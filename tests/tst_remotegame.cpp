@@ -47,9 +47,7 @@ class RemoteGameTest : public QObject
 private slots:
     void initTestCase()
     {
-        Logger::instance();
-        QVERIFY(FederationServer::sharedAvailable());
-        FederationServer::useShared();
+        QVERIFY2(FederationServer::setUpShared(), "the federation fixture is not running");
         ClockSource::setFixedNow(QDateTime(QDate(2024, 10, 5), QTime(20, 15, 30)));
         QVERIFY(FederationServer::sharedRootExec(
             QStringLiteral("DELETE FROM v4_Tavlon WHERE GameNumber=%1; DELETE FROM v2_cal WHERE nr=%1; "

@@ -25,7 +25,7 @@
 // One open game for the tests: a fresh settings file with the queue, a
 // federation that can't be reached (so every queued statement stays in the
 // queue tables), the game file and its handler. Nothing of it outlives the
-// object.
+// object, unless it is told to keep the files (for a restart on them).
 class GameFixture
 {
 public:
@@ -45,10 +45,12 @@ public:
         InstallSettings::reload();
     }
 
-    GameFixture(int gameNr, bool sync, const QString& accessCode = QString())
+    GameFixture(int gameNr, bool sync, const QString& accessCode = QString(), bool keepFiles = false)
+        : keepFiles(keepFiles)
     {
         OnlineState::setForcedOffline(true);
-        QDir(QStringLiteral("games")).removeRecursively();
+        if (!keepFiles)
+            QDir(QStringLiteral("games")).removeRecursively();
         settingsFile = new SettingsDatabase();
         settingsHandler = new SettingsHandler(settingsFile);
         remote = new RemoteDatabase(nullptr, QStringLiteral("127.0.0.1"), QStringLiteral("federation"),
@@ -66,7 +68,8 @@ public:
         delete settingsHandler;
         drop(settingsFile);
         drop(remote);
-        QDir(QStringLiteral("games")).removeRecursively();
+        if (!keepFiles)
+            QDir(QStringLiteral("games")).removeRecursively();
     }
 
     static void drop(Database* database)
@@ -132,6 +135,7 @@ public:
         return query.execText(sql);
     }
 
+    bool keepFiles = false;
     SettingsDatabase* settingsFile = nullptr;
     SettingsHandler* settingsHandler = nullptr;
     RemoteDatabase* remote = nullptr;
