@@ -127,6 +127,16 @@ class ControlpanelTest : public QObject
         return n;
     }
 
+    // Home and visiting goals of the newest queued score of a period.
+    QPair<QString, QString> lastPeriodScore(int period) const
+    {
+        QPair<QString, QString> result;
+        for (const auto& q : g->fixture.queued())
+            if (q.first.contains(QStringLiteral("ScoreH_P") + QString::number(period) + QStringLiteral("`")))
+                result = {q.second.value(":scoreH"), q.second.value(":scoreV")};
+        return result;
+    }
+
     void goal(bool teamB) { click(teamB ? "GoalB" : "GoalA"); }
     void start() { click("StartStop"); }
 
@@ -400,6 +410,10 @@ private slots:
         QVERIFY(label("ExtraTimer")->isVisibleTo(panel));
         QCOMPARE(panel->penaltyTimersA->running.first()->toString(), QStringLiteral("03:20"));
         QCOMPARE(queuedPeriodScores(1), 0);
+        // A goal entered in the break stands at the period's last second and
+        // counts in that period, shoot-out or not.
+        goal(false);
+        QCOMPARE(g->team(false)->goals.last()->time, 1200.0f);
 
         // The break of 60 s ends by itself: horn, period 2, score of period 1.
         untilStopped();
@@ -408,6 +422,7 @@ private slots:
         QCOMPARE(board("period")->text(), QStringLiteral("2"));
         QCOMPARE(label("mainTimer")->text(), QStringLiteral("00:00"));
         QCOMPARE(queuedPeriodScores(1), 1);
+        QCOMPARE(lastPeriodScore(1), qMakePair(QStringLiteral("2"), QStringLiteral("0")));
         tick();
         QCOMPARE(storedClock(), qMakePair(QStringLiteral("2"), QStringLiteral("00:00:00")));
 
@@ -436,6 +451,7 @@ private slots:
         // B equalises in period 2; the second break is cut short.
         start();
         until(2000);
+        goal(true);
         goal(true);
         until(2400);
         tick();
@@ -473,7 +489,7 @@ private slots:
         goal(true);
         QCOMPARE(label("scoreA")->text(), QStringLiteral("3"));
         QCOMPARE(label("scoreB")->text(), QStringLiteral("2"));
-        QCOMPARE(host->goalCalls.size(), 2); // shots open no dialog
+        QCOMPARE(host->goalCalls.size(), 4); // shots open no dialog
 
         // The main window ends the game: the winner's goal, then the end.
         host->acceptGoal = false;
@@ -483,9 +499,9 @@ private slots:
         QVERIFY(panel->penaltyShotsDecided());
         QCOMPARE(host->goalCalls.last().situation, 3);
         QCOMPARE(g->team(false)->goals.last()->time, 3900.0f);
-        QCOMPARE(label("scoreA")->text(), QStringLiteral("2"));
-        QCOMPARE(board("scoreA")->text(), QStringLiteral("2"));
-        QCOMPARE(board("scoreB")->text(), QStringLiteral("1"));
+        QCOMPARE(label("scoreA")->text(), QStringLiteral("3"));
+        QCOMPARE(board("scoreA")->text(), QStringLiteral("3"));
+        QCOMPARE(board("scoreB")->text(), QStringLiteral("2"));
         QVERIFY(panel->canEndGame(false));
         panel->endGame(panel->getGameTime(), true);
         QCOMPARE(label("Notice")->text(), QStringLiteral("End of the game"));
@@ -496,8 +512,8 @@ private slots:
         QCOMPARE(horns, hornsAtEnd);
 
         // The period scores add up to the score, the shoot-out goal aside.
-        QCOMPARE(g->team(false)->goalsPerPeriod(g->settings), QVector<int>({1, 0, 0}));
-        QCOMPARE(g->team(true)->goalsPerPeriod(g->settings), QVector<int>({0, 1, 0}));
+        QCOMPARE(g->team(false)->goalsPerPeriod(g->settings), QVector<int>({2, 0, 0}));
+        QCOMPARE(g->team(true)->goalsPerPeriod(g->settings), QVector<int>({0, 2, 0}));
         QVERIFY(g->team(false)->hasPenaltyShotGoal(g->settings));
     }
 
