@@ -212,6 +212,8 @@ void Tavlon::startThreads()
 
 void Tavlon::show()
 {
+    if (!runAllowed)
+        return;
     startThreads();
     QWidget::showMaximized();
 }
