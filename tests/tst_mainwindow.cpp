@@ -393,6 +393,21 @@ private slots:
         QCOMPARE(window->preferences->fontSize, 11.25f);
     }
 
+    // Help > Check for updates without the federation says so; the program
+    // goes on.
+    void updateCheckOffline()
+    {
+        auto window = offlineWindow();
+        ModalAnswerer answer;
+        answer.expect("ErrorBox")
+            .titled("Error")
+            .containing("You need a working internet connection to check for updates!")
+            .press(QMessageBox::Ok);
+        window->findChild<QAction*>("actionCheck_for_updates")->trigger();
+        QVERIFY2(answer.verify(0), qPrintable(answer.report()));
+        QVERIFY(window->runAllowed);
+    }
+
     // Starting and closing the window twenty times with both threads running.
     void startAndCloseCycles()
     {
