@@ -21,9 +21,9 @@ client() { mariadb --no-defaults --user=root --socket="$dir/sock" "$@"; }
 
 init() {
     rm -rf "$dir/data" "$dir/tmp"
-    # A temporary folder of its own: servers of other sandboxes share /tmp and
-    # may run under the same process ids, so their temporary tables collide.
     mkdir -p "$dir/data" "$dir/tmp"
+    # Temporary tables of the set-up in a folder of its own: several servers
+    # set up at once in the shared /tmp have lost them to each other.
     mariadb-install-db --no-defaults --force --auth-root-authentication-method=normal \
         --user=root --datadir="$dir/data" --tmpdir="$dir/tmp" --skip-name-resolve >"$dir/install.log" 2>&1 \
         || { cat "$dir/install.log" >&2; die "mariadb-install-db failed"; }
