@@ -47,6 +47,7 @@ private slots:
         PinThrottle::unlockCodes().clear();
         elapsed = 0;
         ClockSource::setElapsedSource([this] { return elapsed; });
+        setNow(fixedSeconds);
         sheet = std::make_unique<SheetGame>();
         game = sheet->game;
         // Home: captain 10, coach 20. Visitors: player 31, coach 30, no captain.
@@ -182,8 +183,11 @@ private slots:
         QCOMPARE(dialog.result->type, slot);
         QCOMPARE(game->signatures.value(slot), dialog.result);
         QCOMPARE(dialog.result->person->licenseNumber, license);
-        const auto rows = sheet->fixture->rows(QStringLiteral("SELECT CodeId, Licence_A FROM v4_Tavlon WHERE Tab=5"));
+        QCOMPARE(dialog.result->time, ClockSource::timeOfDay());
+        const auto rows =
+            sheet->fixture->rows(QStringLiteral("SELECT CodeId, Time, Licence_A FROM v4_Tavlon WHERE Tab=5"));
         QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().value(QStringLiteral("Time")), ClockSource::timeOfDay().toString(QStringLiteral("hh:mm:ss")));
         QCOMPARE(rows.first().value(QStringLiteral("CodeId")), dialog.result->getCode());
         QCOMPARE(rows.first().value(QStringLiteral("Licence_A")), QString::number(license));
     }
