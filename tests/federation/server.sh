@@ -20,10 +20,12 @@ die() { echo "server.sh: $*" >&2; exit 1; }
 client() { mariadb --no-defaults --user=root --socket="$dir/sock" "$@"; }
 
 init() {
-    rm -rf "$dir/data"
-    mkdir -p "$dir/data"
+    rm -rf "$dir/data" "$dir/tmp"
+    mkdir -p "$dir/data" "$dir/tmp"
+    # Temporary tables of the set-up in a folder of its own: several servers
+    # set up at once in the shared /tmp have lost them to each other.
     mariadb-install-db --no-defaults --force --auth-root-authentication-method=normal \
-        --user=root --datadir="$dir/data" --skip-name-resolve >"$dir/install.log" 2>&1 \
+        --user=root --datadir="$dir/data" --tmpdir="$dir/tmp" --skip-name-resolve >"$dir/install.log" 2>&1 \
         || { cat "$dir/install.log" >&2; die "mariadb-install-db failed"; }
 }
 
