@@ -40,6 +40,10 @@ Controlpanel::Controlpanel(SettingsHandler* settingsHandler, Preferences* prefer
       settingsHandler(settingsHandler)
 {
     ui->setupUi(this);
+    // The panel keeps its designed size whatever the preferred font size.
+    QFont designed = font();
+    designed.setPointSizeF(double(Preferences::designedSize));
+    setFont(designed);
     initWidgets();
     log(QStringLiteral("Control panel initialised!"), gui);
 }
@@ -292,8 +296,20 @@ void Controlpanel::goal(bool teamB)
     updateScoreA();
     if (inOvertime) {
         // Sudden death: the game ended at the goal, not when the dialog closed.
-        if (isPlayOver())
+        if (isPlayOver()) {
+            // The dialog stayed open past the end of the overtime, which began
+            // the shoot-out meanwhile: the goal came first and decides.
+            const float overtimeEnd = float(settings->periods) * settings->periodLength + settings->overtimeLength;
+            if (inPenaltyShots && time < overtimeEnd) {
+                inPenaltyShots = false;
+                shotGoalsA = 0;
+                shotGoalsB = 0;
+                if (mainWindow)
+                    mainWindow->overtimeStarted();
+                updateScoreA();
+            }
             stopClockAt(time);
+        }
         checkGameEnd(true);
     }
 }
@@ -366,6 +382,13 @@ void Controlpanel::updateCP()
         }
     } else if (t >= settings->periodLength) {
         toggleTimers();
+        // The tick comes up to 250 ms after the end: the period stops at its
+        // length, and the penalties get back what they ran past it, so they
+        // end at their nominal game time in the next period.
+        const float overshoot = clock->getTime() - settings->periodLength;
+        clock->setTime(settings->periodLength);
+        penaltyTimersA->giveBack(overshoot);
+        penaltyTimersB->giveBack(overshoot);
         soundHorn();
         if (!checkOvertime(true) && !checkPenaltyShots() && !isPlayOver())
             endPeriod();

@@ -589,6 +589,32 @@ private slots:
         QCOMPARE(label("mainTimer")->text(), QStringLiteral("03:10"));
     }
 
+    void overtimeGoalWhileTheShootOutBegins()
+    {
+        open([](Settings* s) {
+            s->overtime = true;
+            s->overtimeLength = 300;
+            s->penaltyShots = true;
+        });
+        panel->updateButtons();
+        playRegulation({{600, false}, {1800, true}});
+        start();
+        until(3899);
+        // The dialog stays open across the end of the overtime: the tick
+        // begins the shoot-out meanwhile, but the goal fell before.
+        host->whileDialogOpen = [this] { seconds(5); };
+        goal(true);
+        QCOMPARE(host->shootOuts, 1);
+        QCOMPARE(host->overtimes, 2);
+        QVERIFY(!panel->inPenaltyShots);
+        QCOMPARE(label("Notice")->text(), QStringLiteral("End of the game"));
+        QCOMPARE(label("scoreB")->text(), QStringLiteral("2"));
+        QCOMPARE(board("scoreA")->text(), QStringLiteral("1"));
+        QCOMPARE(panel->getGameTime(), 3899.0f);
+        QVERIFY(panel->penaltyShotsDecided());
+        QCOMPARE(states(), QStringLiteral("00000000"));
+    }
+
     void endShownStopsBreaksAndTimeOuts()
     {
         open();
@@ -723,8 +749,15 @@ private slots:
         QRandomGenerator random(20241005);
         start();
         int issued = 0;
+        float worst = 0;
         for (;;) {
             tick(237 + int(random.bounded(14)));
+            // Every running penalty has served exactly the game time since
+            // its start.
+            for (const PenaltyTimerTab* tab : {panel->penaltyTimersA, panel->penaltyTimersB})
+                for (PenaltyTimer* t : tab->running)
+                    worst = qMax(worst, qAbs(t->getTime() - (t->penalty->duration
+                                                              - (panel->getGameTime() - t->penalty->timeIn))));
             if (panel->currentPeriod == 3 && !panel->clock->running && panel->getGameTime() >= 3600)
                 break;
             if (panel->countDown->running)
@@ -745,6 +778,7 @@ private slots:
             }
         }
         QVERIFY(issued > 10);
+        QVERIFY2(worst < 0.002f, qPrintable(QString::number(worst)));
         for (bool b : {false, true})
             for (const Penalty* p : g->team(b)->penalties)
                 if (p->timeOut >= 0)
@@ -860,6 +894,7 @@ private slots:
     void screenshotsInPlay()
     {
         open();
+        panel->updateTeamNames();
         panel->updateButtons();
         start();
         until(300);
