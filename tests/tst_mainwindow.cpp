@@ -16,6 +16,7 @@
 #include "waiting.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QStatusBar>
 #include <QSqlDatabase>
@@ -176,6 +177,23 @@ private slots:
         Tavlon window(nullptr);
         QVERIFY2(answer.verify(0), qPrintable(answer.report()));
         QVERIFY(!window.runAllowed);
+    }
+
+    // A damaged settings file is named to the user before anything else.
+    void damagedSettingsFile()
+    {
+        folder->writeInstallSettings(unreachable());
+        QDir().mkpath(folder->filePath("games"));
+        QFile damaged(folder->filePath("games/settings.sqlite"));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray(8192, 'x'));
+        damaged.close();
+        ModalAnswerer answer;
+        answer.expect("ErrorBox").containing("The settings file was damaged").press(QMessageBox::Ok);
+        answer.expect("ErrorBox").containing("Can't find/create a settings database!").press(QMessageBox::Ok);
+        auto window = std::make_unique<Tavlon>(nullptr);
+        QVERIFY2(answer.verify(0), qPrintable(answer.report()));
+        QVERIFY(!window->runAllowed);
     }
 
     void startedOfflineWindow()
