@@ -288,6 +288,9 @@ void GameHandler::queueMarked(bool opening)
         if (markedHook)
             markedHook();
         auto* statement = new WaitingQuery(marked.second.first, marked.second.second);
+        // A kill between the queue's commit and the mark's removal may have
+        // left an insert that was replayed already: the federation is asked.
+        statement->lookUpFirst = opening;
         try {
             waiting->addQuery(statement, true);
         } catch (const Exceptions&) {

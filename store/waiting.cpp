@@ -222,7 +222,7 @@ Waiting::Attempt Waiting::execute()
     }
     try {
         if (isSheetInsert(current)) {
-            if (everySuspect || suspect.contains(current->sheetId)) {
+            if (everySuspect || current->lookUpFirst || suspect.contains(current->sheetId)) {
                 // It may have arrived although its removal or the server's
                 // answer was lost.
                 bool applied = false;
@@ -363,6 +363,13 @@ void Waiting::store(WaitingQuery* query)
             values.bindValue(QStringLiteral(":value"), nonNull(encodeText(accents, storedText(it.value()))));
         if (!values.exec())
             fail(values.errorText());
+    }
+    if (query->lookUpFirst && isSheetInsert(query)) {
+        Query mark(settingsDatabase);
+        mark.prepare(QStringLiteral("INSERT OR IGNORE INTO `waiting_inflight` (`qid`) VALUES (:qid)"));
+        mark.bindValue(QStringLiteral(":qid"), id);
+        if (!mark.exec())
+            fail(mark.errorText());
     }
     if (!db.commit())
         fail(db.lastError().text());

@@ -17,6 +17,10 @@ public:
 
     QString query;
     QMap<QString, QVariant> values;
+    // A sheet insert that may have reached the federation already (queued
+    // again from the game file after a kill): looked up there before it is
+    // sent, in this run and after a restart.
+    bool lookUpFirst = false;
 };
 
 #endif // WAITINGQUERY_H

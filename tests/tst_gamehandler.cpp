@@ -19,6 +19,7 @@
 
 #include <QBuffer>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QtTest>
 #include <functional>
 #include <csignal>
@@ -652,6 +653,12 @@ private slots:
             QCOMPARE(queued.at(0).first, goalInsert);
             QCOMPARE(queued.at(0).second, values);
             QCOMPARE(files.rows(QStringLiteral("SELECT * FROM outbox")).size(), 0);
+            // It may have been replayed before the kill: the replay asks the
+            // federation before it sends it.
+            QSqlQuery marks(files.settingsFile->connection());
+            QVERIFY(marks.exec(QStringLiteral("SELECT `qid` FROM `waiting_inflight`")));
+            QVERIFY(marks.next());
+            QCOMPARE(marks.value(0).toInt(), 1);
         }
         QDir(QStringLiteral("games")).removeRecursively();
     }

@@ -377,6 +377,58 @@ private slots:
         QCOMPARE(arrived(game), expected(1, 2));
     }
 
+    // A sheet insert queued again from a game file after a kill may have
+    // been replayed already: it is looked up first, whether the replay is
+    // busy with a backlog when it comes or meets it after a restart.
+    void insertQueuedForALookUpIsNotRepeated_data()
+    {
+        QTest::addColumn<bool>("restart");
+        QTest::newRow("behind a backlog") << false;
+        QTest::newRow("after a restart") << true;
+    }
+
+    void insertQueuedForALookUpIsNotRepeated()
+    {
+        QFETCH(bool, restart);
+        const int game = 9106;
+        const int again = 40;
+        clearGame(game);
+        QDir(QStringLiteral("games")).removeRecursively();
+        QVERIFY(FederationServer::sharedRootExec(
+            QStringLiteral("INSERT INTO federation.v4_Tavlon (Sport, Season, GameNumber, Comp, Team, Tab, CodeId, "
+                           "Time, Licence_A, TavlonId) VALUES (1, %1, %2, 'NLA', 1, 1, 'EQ', '00:12:34', %3, %4)")
+                .arg(QString::fromLatin1(QueueProgram::season))
+                .arg(game)
+                .arg(1000 + again)
+                .arg(again)));
+        auto queueAll = [game](Program& program, bool start) {
+            for (int i = 1; i <= again + 1; ++i) {
+                WaitingQuery* next = goal(game, 1000 + i, i);
+                next->lookUpFirst = i == again;
+                program.waiting->addQuery(next, start);
+            }
+        };
+        if (restart) {
+            {
+                OnlineState::setForcedOffline(true);
+                Program first;
+                queueAll(first, false);
+            }
+            OnlineState::setForcedOffline(false);
+            Program second;
+            second.resume();
+            QVERIFY(second.drained(20000));
+        } else {
+            Program program;
+            queueAll(program, true);
+            QVERIFY(program.drained(20000));
+        }
+        QVector<QPair<int, qint64>> rows = expected(1, again + 1);
+        // The row that was there before the queue ran comes first.
+        rows.move(again - 1, 0);
+        QCOMPARE(arrived(game), rows);
+    }
+
     // The federation goes away in the middle of the replay and comes back:
     // everything arrives, in order, once.
     void serverOutageLosesNothing()
