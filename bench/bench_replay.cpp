@@ -143,7 +143,7 @@ int main(int argc, char* argv[])
         out << "blocked_addquery_max_ms: " << BenchStats::longest(frozen) << "\n";
         out << "blocked_addquery_median_ms: " << BenchStats::median(frozen) << "\n";
         out << "blocked_healthy_median_ms: " << BenchStats::median(healthy) << "\n";
-        out << "blocked_client_timeout_s: " << RemoteDatabase::timeoutSeconds << "\n";
+        out << "blocked_client_timeout_s: " << RemoteDatabase::replayTimeoutSeconds << "\n";
     }
     FederationServer::useShared();
     return 0;

@@ -75,6 +75,11 @@ int InstallSettings::number(const QString& key, int fallback)
     return ok ? value : fallback;
 }
 
+int InstallSettings::federationReadTimeout()
+{
+    return qMax(1, number(QStringLiteral("federation/readtimeout"), 30));
+}
+
 qint64 InstallSettings::codeConstant(const QString& name)
 {
     bool ok = false;

@@ -23,6 +23,10 @@ public:
     static QString text(const QString& key, const QString& fallback = QString());
     static int number(const QString& key, int fallback);
 
+    // Seconds that a statement of the program's windows waits for the
+    // federation's answer (federation/readtimeout, 30 unless set; at least 1).
+    static int federationReadTimeout();
+
     // A constant of the code routines; throws SettingsException when the file
     // does not hold it as a whole number.
     static qint64 codeConstant(const QString& name);

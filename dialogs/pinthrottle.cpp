@@ -37,7 +37,7 @@ qint64 PinThrottle::waitLeft(int key) const
     return left > 0 ? left : 0;
 }
 
-void PinThrottle::miss(int key)
+void PinThrottle::miss(int key, int license)
 {
     Count& count = counts[key];
     ++count.misses;
@@ -50,8 +50,9 @@ void PinThrottle::miss(int key)
         wait = longestWaitMs;
     count.waitUntil = ClockSource::elapsedMs() + wait;
     // Who and how long, never what was typed.
-    const QString who = subject.isEmpty() ? QStringLiteral("unlock codes") : subject + QString::number(key);
-    Logger::instance()->log(QStringLiteral("Too many wrong entries for ") + who + QStringLiteral(": next try in ")
+    const QString who = subject.isEmpty() ? QStringLiteral("unlock codes, the last for license ") : subject;
+    Logger::instance()->log(QStringLiteral("Too many wrong entries for ") + who + QString::number(license)
+                                + QStringLiteral(": next try in ")
                                 + QString::number(wait / 1000) + QStringLiteral(" seconds."),
                             QStringLiteral("Sign"));
 }

@@ -26,8 +26,9 @@ public:
     void checkNotWaiting(int key) const;
     // Milliseconds until the key may try again; 0 when it may now.
     qint64 waitLeft(int key) const;
-    // A wrong entry; starts (and logs) a wait once the free tries are used.
-    void miss(int key);
+    // A wrong entry for the licence; starts (and logs) a wait once the free
+    // tries are used.
+    void miss(int key, int license);
     // A right entry.
     void hit(int key);
     void clear();

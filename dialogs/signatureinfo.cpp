@@ -210,7 +210,7 @@ void SignatureInfo::checkPin(const QString& pin, Person* person, int type)
         throttle.hit(license);
         return;
     }
-    throttle.miss(license);
+    throttle.miss(license, license);
     refuse(QStringLiteral("The entered pin isn't valid."));
 }
 
@@ -230,7 +230,7 @@ void SignatureInfo::checkUnlockCode(int license, const QString& code)
     PinThrottle& throttle = PinThrottle::unlockCodes();
     throttle.checkNotWaiting(PinThrottle::unlockKey);
     if (code != unlockCode(license, club)) {
-        throttle.miss(PinThrottle::unlockKey);
+        throttle.miss(PinThrottle::unlockKey, license);
         refuse(QStringLiteral("The entered unlock code isn't valid."));
     }
     throttle.hit(PinThrottle::unlockKey);

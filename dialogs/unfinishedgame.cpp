@@ -80,7 +80,7 @@ void UnfinishedGame::checkPin(const QString& pin, Person* person, int type)
         throttle.hit(license);
         return;
     }
-    throttle.miss(license);
+    throttle.miss(license, license);
     throw SignatureException(named + QStringLiteral(") isn't correct."), 0);
 }
 

@@ -148,7 +148,8 @@ QString unlockCode(int license, int club)
 
     if (qint64(license) % modulus == 0)
         license = toSigned(replacement - quint32(license));
-    const qint32 mixed = toSigned((quint32(license) << shiftLeft) ^ quint32(club));
+    // Signed 64-bit throughout: from 2^28 on the shifted licence outgrows 32 bits.
+    const qint64 mixed = toSigned((quint64(qint64(license)) << shiftLeft) ^ quint64(qint64(club)));
     const qint64 v = toSigned(quint64(arithmeticShiftRight(r, shiftRight)) * quint64(qint64(mixed)));
 
     // Always eight digits: the unlock dialog takes exactly eight.

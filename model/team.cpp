@@ -356,6 +356,11 @@ void Team::setOfficial(TeamMember* o, TeamMember*& place, bool coachPlace)
         const Player* player = players.value(license, nullptr);
         if (!player)
             throw TeamException(onSheet, ErrorCode::General);
+        // A player who holds a team-official place can't be the coach too:
+        // that official would drop out of officials but keep its place.
+        const TeamMember* held = officials.value(license, nullptr);
+        if (held && held != coach)
+            throw TeamException(onSheet, ErrorCode::General);
         if (captain && captain->licenseNumber == license)
             throw TeamException(QStringLiteral("The coach can't be the same person as the captain!"),
                                 ErrorCode::General);

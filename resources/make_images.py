@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the program's images (no external tools): the window icon as ICO and PNG, status and button pictures, passport placeholders."""
+"""Draws the program's images (no external tools): the window icon as ICO and PNG, status and button pictures,
+passport placeholders, and the watermarks and title pictures of the game sheet as JPEG."""
 import math
 import struct
 import zlib
@@ -270,6 +271,216 @@ MEMBER_ICONS = {
 }
 
 
+# ---------------------------------------------------------------- game sheet pictures
+# Baseline JPEG (4:4:4, one fixed-length Huffman code per table, which every
+# decoder reads: the sheet's pictures are small, so size hardly matters).
+
+def _zigzag():
+    order = sorted(((x, y) for y in range(8) for x in range(8)),
+                   key=lambda p: (p[0] + p[1], p[0] if (p[0] + p[1]) % 2 == 0 else p[1]))
+    return [y * 8 + x for x, y in order]
+
+
+ZIGZAG = _zigzag()
+LUMA_Q = [16, 11, 10, 16, 24, 40, 51, 61, 12, 12, 14, 19, 26, 58, 60, 55, 14, 13, 16, 24, 40, 57, 69, 56,
+          14, 17, 22, 29, 51, 87, 80, 62, 18, 22, 37, 56, 68, 109, 103, 77, 24, 35, 55, 64, 81, 104, 113, 92,
+          49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99]
+CHROMA_Q = [17, 18, 24, 47] + [99] * 4 + [18, 21, 26, 66] + [99] * 4 + [24, 26, 56] + [99] * 5 + [47, 66] \
+    + [99] * 6 + [99] * 32
+DCT = [[(math.sqrt(0.5) if u == 0 else 1.0) * 0.5 * math.cos((2 * x + 1) * u * math.pi / 16) for x in range(8)]
+       for u in range(8)]
+DC_SYMBOLS = list(range(12))
+AC_SYMBOLS = [0x00, 0xF0] + [(run << 4) | size for run in range(16) for size in range(1, 11)]
+
+
+def _quant(table, quality=90):
+    scale = 200 - quality * 2
+    return [max(1, min(255, (q * scale + 50) // 100)) for q in table]
+
+
+class _Bits:
+    def __init__(self):
+        self.out = bytearray()
+        self.acc = 0
+        self.n = 0
+
+    def put(self, value, length):
+        for i in range(length - 1, -1, -1):
+            self.acc = (self.acc << 1) | ((value >> i) & 1)
+            self.n += 1
+            if self.n == 8:
+                self.out.append(self.acc)
+                if self.acc == 0xFF:
+                    self.out.append(0)
+                self.acc = 0
+                self.n = 0
+
+    def flush(self):
+        while self.n:
+            self.put(1, 1)
+        return bytes(self.out)
+
+
+def _category(v):
+    v = abs(v)
+    n = 0
+    while v:
+        v >>= 1
+        n += 1
+    return n
+
+
+def _amplitude(v, size):
+    return v if v >= 0 else v + (1 << size) - 1
+
+
+def jpeg(rows):
+    """JPEG bytes of RGB(A) rows (alpha ignored)."""
+    h, w = len(rows), len(rows[0])
+    planes = [[[0.0] * w for _ in range(h)] for _ in range(3)]
+    for y, row in enumerate(rows):
+        for x, p in enumerate(row):
+            r, g, b = p[0], p[1], p[2]
+            planes[0][y][x] = 0.299 * r + 0.587 * g + 0.114 * b - 128
+            planes[1][y][x] = -0.168736 * r - 0.331264 * g + 0.5 * b
+            planes[2][y][x] = 0.5 * r - 0.418688 * g - 0.081312 * b
+    quants = [_quant(LUMA_Q), _quant(CHROMA_Q)]
+    bits = _Bits()
+    last_dc = [0, 0, 0]
+    dc_code = {s: (i, 4) for i, s in enumerate(DC_SYMBOLS)}
+    ac_code = {s: (i, 8) for i, s in enumerate(AC_SYMBOLS)}
+    for by in range(0, h, 8):
+        for bx in range(0, w, 8):
+            for c in range(3):
+                plane = planes[c]
+                block = [[plane[min(by + y, h - 1)][min(bx + x, w - 1)] for x in range(8)] for y in range(8)]
+                tmp = [[sum(DCT[u][x] * block[y][x] for x in range(8)) for u in range(8)] for y in range(8)]
+                coef = [sum(DCT[v][y] * tmp[y][u] for y in range(8)) for v in range(8) for u in range(8)]
+                q = quants[0 if c == 0 else 1]
+                zz = [int(round(coef[ZIGZAG[i]] / q[i])) for i in range(64)]
+                diff = zz[0] - last_dc[c]
+                last_dc[c] = zz[0]
+                size = _category(diff)
+                bits.put(*dc_code[size])
+                bits.put(_amplitude(diff, size), size)
+                run = 0
+                for v in zz[1:]:
+                    if v == 0:
+                        run += 1
+                        continue
+                    while run > 15:
+                        bits.put(*ac_code[0xF0])
+                        run -= 16
+                    size = _category(v)
+                    bits.put(*ac_code[(run << 4) | size])
+                    bits.put(_amplitude(v, size), size)
+                    run = 0
+                if run:
+                    bits.put(*ac_code[0x00])
+    data = bits.flush()
+
+    def segment(marker, payload):
+        return struct.pack(">BBH", 0xFF, marker, len(payload) + 2) + payload
+
+    def dht(cls_id, length, symbols):
+        counts = [0] * 16
+        counts[length - 1] = len(symbols)
+        return bytes([cls_id]) + bytes(counts) + bytes(symbols)
+
+    out = b"\xff\xd8" + segment(0xE0, b"JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00")
+    for i, q in enumerate(quants):
+        out += segment(0xDB, bytes([i]) + bytes(q))
+    out += segment(0xC0, struct.pack(">BHHB", 8, h, w, 3) + bytes([1, 0x11, 0, 2, 0x11, 1, 3, 0x11, 1]))
+    out += segment(0xC4, dht(0x00, 4, DC_SYMBOLS) + dht(0x10, 8, AC_SYMBOLS))
+    out += segment(0xDA, bytes([3, 1, 0x00, 2, 0x00, 3, 0x00, 0, 63, 0]))
+    return out + data + b"\xff\xd9"
+
+
+# 5 x 7 letters of the title pictures.
+GLYPHS = {
+    "A": ["01110", "10001", "10001", "11111", "10001", "10001", "10001"],
+    "C": ["01111", "10000", "10000", "10000", "10000", "10000", "01111"],
+    "E": ["11111", "10000", "10000", "11110", "10000", "10000", "11111"],
+    "H": ["10001", "10001", "10001", "11111", "10001", "10001", "10001"],
+    "I": ["11111", "00100", "00100", "00100", "00100", "00100", "11111"],
+    "K": ["10001", "10010", "10100", "11000", "10100", "10010", "10001"],
+    "L": ["10000", "10000", "10000", "10000", "10000", "10000", "11111"],
+    "N": ["10001", "11001", "10101", "10011", "10001", "10001", "10001"],
+    "O": ["01110", "10001", "10001", "10001", "10001", "10001", "01110"],
+    "T": ["11111", "00100", "00100", "00100", "00100", "00100", "00100"],
+    "V": ["10001", "10001", "10001", "10001", "01010", "01010", "00100"],
+    "Y": ["10001", "10001", "01010", "00100", "00100", "00100", "00100"],
+    " ": ["00000"] * 7,
+}
+
+
+def _lettered(text, u0, v0, cell):
+    """The set of (column, row) cells of a text in 6-cell steps from (u0, v0)."""
+    cells = set()
+    for i, ch in enumerate(text):
+        for r, line in enumerate(GLYPHS[ch]):
+            for c, on in enumerate(line):
+                if on == "1":
+                    cells.add((u0 + (i * 6 + c) * cell, v0 + r * cell))
+    return cells
+
+
+def _in_text(x, y, text, left, top, cell):
+    col, row = (x - left) // cell, (y - top) // cell
+    if row < 0 or row >= 7 or col < 0:
+        return False
+    i, c = divmod(col, 6)
+    return i < len(text) and c < 5 and GLYPHS[text[i]][row][c] == "1"
+
+
+SHEET_TEMPLATES = {1: ("ICE HOCKEY", (20, 60, 140), (232, 240, 250)),
+                   2: ("INLINE HOCKEY", (170, 70, 20), (250, 238, 228))}
+
+
+def title_pixels(number, w=256, h=128):
+    """The title picture: a coloured band with the name and the sport in white."""
+    sport, colour, _ = SHEET_TEMPLATES[number]
+    big, small = 6, 2
+    name_left = (w - (6 * 6 - 1) * big) // 2
+    sport_left = (w - (len(sport) * 6 - 1) * small) // 2
+    rows = []
+    for y in range(h):
+        row = []
+        for x in range(w):
+            px = (255, 255, 255)
+            if 8 <= y < h - 8:
+                px = colour
+                if _in_text(x, y, "TAVLON", name_left, 26, big) or _in_text(x, y, sport, sport_left, 88, small):
+                    px = (255, 255, 255)
+            row.append(px)
+        rows.append(row)
+    return rows
+
+
+def watermark_pixels(number, size=300):
+    """The watermark: a pale ring round two crossed sticks and a puck (ice) or a ball (inline)."""
+    _, colour, pale = SHEET_TEMPLATES[number]
+    mark = tuple(int(p + (c - p) * 0.10) for p, c in zip(pale, colour))
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            u, v = (x + 0.5) / size, (y + 0.5) / size
+            d = math.hypot(u - 0.5, v - 0.5)
+            on = 0.40 < d < 0.46
+            on = on or near_line(u, v, (0.28, 0.22), (0.62, 0.74), 0.025) or near_line(u, v, (0.72, 0.22),
+                                                                                          (0.38, 0.74), 0.025)
+            on = on or near_line(u, v, (0.62, 0.74), (0.72, 0.74), 0.03) or near_line(u, v, (0.38, 0.74),
+                                                                                       (0.28, 0.74), 0.03)
+            if number == 1:
+                on = on or (abs(u - 0.5) < 0.08 and abs(v - 0.80) < 0.03)
+            else:
+                on = on or math.hypot(u - 0.5, v - 0.80) < 0.04
+            row.append(mark if on else (255, 255, 255) if d >= 0.46 else pale)
+        rows.append(row)
+    return rows
+
+
 if __name__ == "__main__":
     for name, (fill, mark) in STATUS.items():
         (HERE / name).write_bytes(png(disc(16, fill, mark)))
@@ -283,3 +494,6 @@ if __name__ == "__main__":
         (HERE / name).write_bytes(png(icon(20, draw)))
     for name, (ground, figure) in PLACEHOLDERS.items():
         (HERE / name).write_bytes(png(placeholder(120, 150, ground, figure)))
+    for number in SHEET_TEMPLATES:
+        (HERE / ("watermark-%d.jpg" % number)).write_bytes(jpeg(watermark_pixels(number)))
+        (HERE / ("Tavlon-%d.jpg" % number)).write_bytes(jpeg(title_pixels(number)))

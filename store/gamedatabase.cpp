@@ -167,7 +167,7 @@ void fetch(Query& source, const QString& sql, const QMap<QString, QVariant>& val
     source.prepareAndBind(sql, values);
     if (!source.exec())
         throw DatabaseException(QStringLiteral("Couldn't download the game! Error:\n") + source.errorText(),
-                                ErrorCode::NoConnection);
+                                RemoteDatabase::failureCode(source.lastError()));
 }
 }
 

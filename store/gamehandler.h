@@ -161,6 +161,8 @@ public:
     void renameTeam(const QString& name, int clubNumber, bool visiting);
     void createGame(const GameSettingsValues* window);
     void updateGameSettings(const GameSettingsValues* window);
+    // The id of a side's team row, as a subquery on the calendar row.
+    static QString teamRowOf(bool visiting);
     // The sheet rows' `Comp`: the category cut to the column's five characters.
     static QString compOf(const QString& category);
 

@@ -64,11 +64,18 @@ void GameHandler::loadGameSettings(QString& homeTeam, QString& visitingTeam, int
 void GameHandler::renameTeam(const QString& name, int clubNumber, bool visiting)
 {
     Query query(database);
-    query.prepareAndBind(QStringLiteral("UPDATE v2_leagues_teams SET name=:var0, team_id=:var1 WHERE id=:id"),
-                         {{QStringLiteral(":var0"), name},
-                          {QStringLiteral(":var1"), clubNumber},
-                          {QStringLiteral(":id"), visiting ? 2 : 1}});
+    query.prepareAndBind(QStringLiteral("UPDATE v2_leagues_teams SET name=:var0, team_id=:var1 WHERE id=")
+                             + teamRowOf(visiting),
+                         {{QStringLiteral(":var0"), name}, {QStringLiteral(":var1"), clubNumber}});
     query.exec();
+}
+
+QString GameHandler::teamRowOf(bool visiting)
+{
+    // A downloaded file keeps the federation's ids of the team rows; a local
+    // game has 1 and 2.
+    return visiting ? QStringLiteral("(SELECT `visit` FROM v2_cal LIMIT 1)")
+                    : QStringLiteral("(SELECT `home` FROM v2_cal LIMIT 1)");
 }
 
 void GameHandler::createGame(const GameSettingsValues* window)
@@ -120,12 +127,11 @@ void GameHandler::updateGameSettings(const GameSettingsValues* window)
     run(QStringLiteral("UPDATE v2_rinks SET address_city=:var0 WHERE id='1'"),
         {{QStringLiteral(":var0"), window->location}});
     const int league = settings->leagueId(window->category);
-    const QString team =
-        QStringLiteral("UPDATE v2_leagues_teams SET name=:var0, team_id=:var1, league_id=:var2 WHERE id='%1'");
-    run(team.arg(1), {{QStringLiteral(":var0"), window->homeTeam},
-                      {QStringLiteral(":var1"), window->homeClub},
-                      {QStringLiteral(":var2"), league}});
-    run(team.arg(2), {{QStringLiteral(":var0"), window->visitingTeam},
-                      {QStringLiteral(":var1"), window->visitingClub},
-                      {QStringLiteral(":var2"), league}});
+    const QString team = QStringLiteral("UPDATE v2_leagues_teams SET name=:var0, team_id=:var1, league_id=:var2 WHERE id=");
+    run(team + teamRowOf(false), {{QStringLiteral(":var0"), window->homeTeam},
+                                  {QStringLiteral(":var1"), window->homeClub},
+                                  {QStringLiteral(":var2"), league}});
+    run(team + teamRowOf(true), {{QStringLiteral(":var0"), window->visitingTeam},
+                                 {QStringLiteral(":var1"), window->visitingClub},
+                                 {QStringLiteral(":var2"), league}});
 }

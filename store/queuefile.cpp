@@ -16,9 +16,10 @@ QueueFile::QueueFile(const QString& path)
 
 QueueFile::~QueueFile() = default;
 
-// Removals are not synced: a lost removal only replays a statement again,
-// which the in-flight mark makes safe, and that mark is synced (in the
-// write-ahead log a synced commit also syncs every commit before it).
+// Removals are not synced: in the write-ahead log a commit without a sync
+// survives a killed program, and only a power cut can lose one, which then
+// replays a statement again. The in-flight mark makes that safe for a sheet
+// insert, and it is synced (a synced commit also syncs every one before it).
 void QueueFile::afterOpen()
 {
     QSqlQuery pragma(db);
@@ -88,6 +89,14 @@ void QueueFile::removeStatements(const QList<qint64>& ids)
     const QString label = QStringLiteral("Couldn't remove a replayed statement! Error:\n");
     if (!db.transaction())
         throw DatabaseException(label + db.lastError().text(), 0);
+    removeRows(ids, label);
+    if (!db.commit())
+        abandon(label, db.lastError().text());
+}
+
+// Within the caller's transaction.
+void QueueFile::removeRows(const QList<qint64>& ids, const QString& label)
+{
     // Each statement with its placeholder.
     const QVector<QPair<QString, QString>> statements{
         {QStringLiteral("DELETE FROM waiting_query WHERE `id`=:id"), QStringLiteral(":id")},
@@ -102,6 +111,31 @@ void QueueFile::removeStatements(const QList<qint64>& ids)
                 abandon(label, remove.errorText());
         }
     }
+}
+
+void QueueFile::setAside(qint64 id, const QString& error, const QDateTime& when)
+{
+    open();
+    const QString label = QStringLiteral("Couldn't set a refused statement aside! Error:\n");
+    if (!db.transaction())
+        throw DatabaseException(label + db.lastError().text(), 0);
+    Query copy(this);
+    copy.prepare(QStringLiteral("INSERT INTO `waiting_refused` (`query`, `error`, `refused`) SELECT `query`, :error, "
+                                ":refused FROM waiting_query WHERE `id`=:id"));
+    copy.bindValue(QStringLiteral(":error"), error);
+    copy.bindValue(QStringLiteral(":refused"), when.toString(Qt::ISODate));
+    copy.bindValue(QStringLiteral(":id"), id);
+    if (!copy.exec() || copy.numRowsAffected() != 1)
+        abandon(label, copy.errorText());
+    const QVariant refusedId = copy.lastInsertId();
+    Query values(this);
+    values.prepare(QStringLiteral("INSERT INTO `waiting_refused_values` (`rid`, `key`, `value`) SELECT :rid, `key`, "
+                                  "`value` FROM waiting_values WHERE `qid`=:qid"));
+    values.bindValue(QStringLiteral(":rid"), refusedId);
+    values.bindValue(QStringLiteral(":qid"), id);
+    if (!values.exec())
+        abandon(label, values.errorText());
+    removeRows({id}, label);
     if (!db.commit())
         abandon(label, db.lastError().text());
 }

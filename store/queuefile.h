@@ -3,6 +3,7 @@
 
 #include "database.h"
 
+#include <QDateTime>
 #include <QSet>
 #include <functional>
 
@@ -22,6 +23,9 @@ public:
     bool markInFlight(const QList<qint64>& ids);
     // Removes the rows of these statements in one transaction.
     void removeStatements(const QList<qint64>& ids);
+    // Moves the statement, whole, from the queue tables into the table of
+    // refused statements with the server's reason, in one transaction.
+    void setAside(qint64 id, const QString& error, const QDateTime& when);
     // Empties the queue tables in one transaction; row ids start again at 1.
     void clearStatements();
 
@@ -30,6 +34,7 @@ protected:
 
 private:
     bool synced(const std::function<bool()>& write);
+    void removeRows(const QList<qint64>& ids, const QString& label);
     [[noreturn]] void abandon(const QString& label, const QString& error);
 };
 

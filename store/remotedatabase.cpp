@@ -1,8 +1,10 @@
 #include "remotedatabase.h"
 
 #include "databaseexception.h"
+#include "errorcodes.h"
 #include "installsettings.h"
 
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -26,6 +28,7 @@ RemoteDatabase::RemoteDatabase(QNetworkConfigurationManager* network, const QStr
     this->user = user;
     this->password = password;
     this->caFile = caFile;
+    readTimeout = InstallSettings::federationReadTimeout();
 
     db.setHostName(host);
     db.setPort(port);
@@ -49,15 +52,18 @@ RemoteDatabase* RemoteDatabase::fromInstallSettings(QNetworkConfigurationManager
 
 RemoteDatabase* RemoteDatabase::copy() const
 {
-    return new RemoteDatabase(network, host, databaseName, user, password, port, caFile);
+    auto* replay = new RemoteDatabase(network, host, databaseName, user, password, port, caFile);
+    replay->readTimeout = replayTimeoutSeconds;
+    replay->db.setConnectOptions(replay->connectOptions());
+    return replay;
 }
 
 QString RemoteDatabase::connectOptions() const
 {
-    const QString seconds = QString::number(timeoutSeconds);
-    QString options = QStringLiteral("MYSQL_OPT_RECONNECT=1;MYSQL_OPT_CONNECT_TIMEOUT=") + seconds
-                      + QStringLiteral(";MYSQL_OPT_READ_TIMEOUT=") + seconds
-                      + QStringLiteral(";MYSQL_OPT_WRITE_TIMEOUT=") + seconds;
+    const QString read = QString::number(readTimeout);
+    QString options = QStringLiteral("MYSQL_OPT_RECONNECT=1;MYSQL_OPT_CONNECT_TIMEOUT=")
+                      + QString::number(connectTimeoutSeconds) + QStringLiteral(";MYSQL_OPT_READ_TIMEOUT=") + read
+                      + QStringLiteral(";MYSQL_OPT_WRITE_TIMEOUT=") + read;
     if (!caFile.isEmpty())
         options += QStringLiteral(";SSL_CA=") + caFile;
     return options;
@@ -70,4 +76,33 @@ void RemoteDatabase::afterOpen()
     QSqlQuery names(db);
     if (!names.exec(QStringLiteral("SET NAMES utf8mb4")))
         throw DatabaseException(name + QStringLiteral(" database: ") + names.lastError().text(), 100);
+}
+
+RemoteDatabase::Failure RemoteDatabase::failureOf(const QSqlError& error)
+{
+    // Client errors of a connection that could not be made or was lost, and
+    // the server's own: too many connections, shutting down, connection
+    // killed, network read and write errors.
+    static const QSet<int> connection{2002, 2003, 2005, 2006, 2012, 2013, 2026, 2055,
+                                      1040, 1053, 1077, 1158, 1159, 1160, 1161, 1927};
+    static const QSet<int> rights{1044, 1045, 1142, 1143, 1227};
+    // Out of range, truncated, too long, incorrect value, NULL where none is
+    // allowed, incorrect date or time.
+    static const QSet<int> data{1048, 1264, 1265, 1292, 1366, 1406};
+    bool ok = false;
+    const int number = error.nativeErrorCode().toInt(&ok);
+    if (!ok)
+        return Failure::Other;
+    if (connection.contains(number))
+        return Failure::Connection;
+    if (rights.contains(number))
+        return Failure::Rights;
+    if (data.contains(number))
+        return Failure::Data;
+    return Failure::Other;
+}
+
+int RemoteDatabase::failureCode(const QSqlError& error)
+{
+    return failureOf(error) == Failure::Connection ? ErrorCode::NoConnection : ErrorCode::General;
 }

@@ -2,10 +2,12 @@
 
 #include "databaseexception.h"
 #include "databaselock.h"
+#include "errorcodes.h"
 #include "query.h"
 #include "remotedatabase.h"
 
 #include <QMutexLocker>
+#include <QSqlError>
 #include <QSqlQuery>
 
 SettingsDatabase::SettingsDatabase()
@@ -90,11 +92,20 @@ void SettingsDatabase::copyReplacing(Query& source, Query& target, const QString
     copyRows(source, target, statement, columns);
 }
 
+// A select that can't be prepared is not sent again unprepared: on a lost
+// connection that would wait out a reconnect as well.
+bool SettingsDatabase::fetch(Query& source, const QMap<QString, QVariant>& values, const QString& select)
+{
+    if (!source.prepare(select))
+        return false;
+    source.bindValues(values);
+    return source.exec();
+}
+
 void SettingsDatabase::importTable(Query& source, QMap<QString, QVariant>& values, Query& target,
                                    const QString& select)
 {
-    source.prepareAndBind(select, values);
-    if (!source.exec())
+    if (!fetch(source, values, select))
         return;
     int columns = 0;
     const QString statement = insertFromSelect(select, columns);
@@ -104,8 +115,7 @@ void SettingsDatabase::importTable(Query& source, QMap<QString, QVariant>& value
 void SettingsDatabase::importRows(Query& source, QMap<QString, QVariant>& values, Query& target,
                                   const QString& select, const QString& statement, int columns)
 {
-    source.prepareAndBind(select, values);
-    if (!source.exec())
+    if (!fetch(source, values, select))
         return;
     copyReplacing(source, target, statement, columns);
 }
@@ -113,7 +123,8 @@ void SettingsDatabase::importRows(Query& source, QMap<QString, QVariant>& values
 void SettingsDatabase::synchronize(RemoteDatabase* remote)
 {
     if (!remote)
-        throw DatabaseException(QStringLiteral("There is no connection to the remote database!"), 66);
+        throw DatabaseException(QStringLiteral("There is no connection to the remote database!"),
+                                ErrorCode::NoConnection);
 
     QMutexLocker lock(&DatabaseLock::mutex());
     const bool wasOpen = remote->isOpen();
@@ -121,7 +132,7 @@ void SettingsDatabase::synchronize(RemoteDatabase* remote)
         try {
             remote->open();
         } catch (const DatabaseException& e) {
-            throw DatabaseException(e.message, 66);
+            throw DatabaseException(e.message, ErrorCode::NoConnection);
         }
     }
 
@@ -130,21 +141,39 @@ void SettingsDatabase::synchronize(RemoteDatabase* remote)
     QMap<QString, QVariant> values;
     values.insert(QStringLiteral(":season"), season);
 
+    // A select that the server refuses leaves its table as it is. One that
+    // meets a lost or timed-out connection ends the synchronisation: the
+    // next would only wait out the same timeout.
+    auto checkConnection = [&] {
+        if (RemoteDatabase::failureOf(source.lastError()) != RemoteDatabase::Failure::Connection)
+            return;
+        const QString error = source.errorText();
+        source.clear();
+        if (!wasOpen)
+            remote->close();
+        throw DatabaseException(QStringLiteral("Couldn't synchronise the settings with the federation! Error:\n")
+                                    + error,
+                                ErrorCode::NoConnection);
+    };
     importTable(source, values, target,
                 QStringLiteral("SELECT id, Sport, name_short, PeriodsPlayed, MinPerPeriod, overtime_rule, duration, "
                                "GoalLimit, TimeOuts, TimeOut, PenaltyShots, TimeInterval, PeriodRestTime, "
                                "ClubCostRefA, ClubCostLinA, Template FROM v2_leagues WHERE season=:season"));
+    checkConnection();
     importRows(source, values, target, QStringLiteral("SELECT info, id FROM v2_leagues"),
                QStringLiteral("UPDATE v2_leagues SET description=:var0 WHERE id=:var1"), 2);
+    checkConnection();
     importRows(source, values, target,
                QStringLiteral("SELECT v2, v3 FROM v3_vars WHERE id LIKE '%PENCAT%' AND v2<>'---' AND v2<>'' AND "
                               "v3<>'--- Empty ---'"),
                QStringLiteral("INSERT INTO penaltyCodes (code, description) VALUES (:var0, :var1)"), 2);
+    checkConnection();
     // The order of these rows gives the person types: the server hands them
     // back in whatever order suits it unless asked.
     importRows(source, values, target,
                QStringLiteral("SELECT v2, v3, v4 FROM v3_vars WHERE id LIKE '%GMPASSPAR%' AND v3<>'' ORDER BY id"),
                QStringLiteral("INSERT INTO teamCodes (description, code, prefix) VALUES (:var0, :var1, :var2)"), 3);
+    checkConnection();
 
     if (!wasOpen)
         remote->close();

@@ -23,7 +23,9 @@ public:
                     const QString& statement, int columns) override;
 
     // Replaces leagues, penalty codes and team-member codes with the
-    // federation's. Takes the database lock for its whole run.
+    // federation's. Takes the database lock for its whole run. A federation
+    // that can't be reached, or whose connection is lost or times out,
+    // raises code 66 at once; the tables not yet replaced stay as they were.
     void synchronize(RemoteDatabase* remote);
 
 protected:
@@ -33,6 +35,7 @@ protected:
     void afterOpen() override;
 
 private:
+    static bool fetch(Query& source, const QMap<QString, QVariant>& values, const QString& select);
     void copyReplacing(Query& source, Query& target, const QString& statement, int columns);
 };
 

@@ -5,6 +5,7 @@
 
 #include "databaseexception.h"
 #include "databaselock.h"
+#include "errorcodes.h"
 #include "loadexception.h"
 #include "progresswidget.h"
 #include "query.h"
@@ -14,6 +15,7 @@
 #include "statusdialog.h"
 
 #include <QMutexLocker>
+#include <QSqlError>
 #include <QVariant>
 
 namespace {
@@ -98,7 +100,8 @@ bool SettingsHandler::isNewerVersion(const QString& latest, const QString& curre
 bool SettingsHandler::checkForUpdate(RemoteDatabase* remote, StatusDialog* dialog)
 {
     if (!remote)
-        throw DatabaseException(QStringLiteral("There is no connection to the remote database!"), 66);
+        throw DatabaseException(QStringLiteral("There is no connection to the remote database!"),
+                                ErrorCode::NoConnection);
 
     report(dialog, 10, QStringLiteral("Connecting to federation..."));
     QString latest;
@@ -107,8 +110,12 @@ bool SettingsHandler::checkForUpdate(RemoteDatabase* remote, StatusDialog* dialo
         remote->open();
         report(dialog, 35, QStringLiteral("Getting latest version from federation..."));
         Query query(remote);
-        if (!query.execText(QStringLiteral("SELECT `v1` FROM `v3_vars` WHERE id='TAVLONVERSION'")) || !query.next())
-            throw DatabaseException(QStringLiteral("Can't obtain the version number of the latest version!"), 0);
+        const QString label = QStringLiteral("Can't obtain the version number of the latest version!");
+        if (!query.execText(QStringLiteral("SELECT `v1` FROM `v3_vars` WHERE id='TAVLONVERSION'")))
+            throw DatabaseException(label + QStringLiteral(" Error:\n") + query.errorText(),
+                                    RemoteDatabase::failureCode(query.lastError()));
+        if (!query.next())
+            throw DatabaseException(label, ErrorCode::General);
         latest = query.value(0).toString();
     }
     report(dialog, 75, QStringLiteral("Comparing versions..."));

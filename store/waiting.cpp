@@ -1,7 +1,9 @@
 #include "waiting.h"
 
+#include "clocksource.h"
 #include "databaseexception.h"
 #include "databaselock.h"
+#include "logger.h"
 #include "onlinestate.h"
 #include "query.h"
 #include "queuefile.h"
@@ -57,6 +59,14 @@ Waiting::Waiting(RemoteDatabase* remote, SettingsHandler* settings, QObject* par
     QMutexLocker lock(&databaseMutex);
     Query create(settingsDatabase);
     create.execText(QStringLiteral("CREATE TABLE IF NOT EXISTS `waiting_inflight` (`qid` INTEGER PRIMARY KEY)"));
+    // Statements that the federation refused for their values, kept as they
+    // were queued (texts scrambled), with the server's reason.
+    create.execText(QStringLiteral("CREATE TABLE IF NOT EXISTS `waiting_refused` (`id` INTEGER PRIMARY KEY "
+                                   "AUTOINCREMENT, `query` TEXT NOT NULL, `error` TEXT NOT NULL, `refused` TEXT NOT "
+                                   "NULL)"));
+    create.execText(QStringLiteral("CREATE TABLE IF NOT EXISTS `waiting_refused_values` (`rid` INTEGER NOT NULL, "
+                                   "`key` TEXT NOT NULL, `value` BLOB default NULL, CONSTRAINT `RefusedKey` UNIQUE "
+                                   "(`rid`, `key`))"));
 }
 
 Waiting::~Waiting()
@@ -145,24 +155,23 @@ void Waiting::run()
             }
             current = queue.takeFirst();
         }
-        bool done = false;
+        Attempt attempt = Attempt::Retry;
         while (!stop) {
-            if (execute()) {
-                done = true;
+            attempt = execute();
+            if (attempt == Attempt::Done || (attempt == Attempt::Refused && setAside(current)))
                 break;
-            }
-            removeReplayed();
+            attempt = Attempt::Retry;
             pause(retryMs);
         }
-        if (!done)
+        if (attempt == Attempt::Retry)
             break;
-        remove(current);
+        if (attempt == Attempt::Done)
+            remove(current);
     }
 
     // Once the queue was found empty a new run may already wait for this one
     // to end while it holds queueMutex: do not take it again.
     if (!emptied) {
-        removeReplayed();
         QMutexLocker lock(&queueMutex);
         // Stopped from outside: the statement in hand goes back to the head,
         // its rows are still stored.
@@ -185,20 +194,30 @@ void Waiting::run()
 
 // The replay thread's federation connection is its own, so an attempt holds
 // databaseMutex only while it writes the settings file: a federation that
-// never answers delays the replay, never the caller of addQuery.
-bool Waiting::execute()
+// never answers delays the replay, never the caller of addQuery. Each step
+// that may wait for the federation is taken only while the thread is not
+// being stopped, so shut-down waits out one timeout at most.
+Waiting::Attempt Waiting::execute()
 {
     if (!current)
-        return true;
+        return Attempt::Done;
+    if (stop)
+        return Attempt::Retry;
     try {
         replayRemote->open();
-    } catch (const Exceptions&) {
+    } catch (const Exceptions& e) {
         closeRemote();
-        return false;
+        setProblem(QStringLiteral("No connection to the federation: ") + e.message);
+        return Attempt::Retry;
     }
-    if (!OnlineState::isOnline(replayRemote) || !replayRemote->isOpen() || stop) {
+    if (!OnlineState::isOnline(replayRemote)) {
         closeRemote();
-        return false;
+        setProblem(QStringLiteral("No connection to the federation: the network is offline"));
+        return Attempt::Retry;
+    }
+    if (!replayRemote->isOpen() || stop) {
+        closeRemote();
+        return Attempt::Retry;
     }
     try {
         if (isSheetInsert(current)) {
@@ -206,46 +225,80 @@ bool Waiting::execute()
                 // It may have arrived although its removal or the server's
                 // answer was lost.
                 bool applied = false;
-                if (!alreadyApplied(applied)) {
-                    closeRemote();
-                    return false;
-                }
+                if (!alreadyApplied(applied))
+                    return Attempt::Retry;
                 if (applied)
-                    return true;
+                    return Attempt::Done;
             } else if (!marked.contains(current->sheetId) && !markInFlight()) {
                 closeRemote();
-                return false;
+                return Attempt::Retry;
             }
             suspect.insert(current->sheetId);
         }
+        if (stop) {
+            closeRemote();
+            return Attempt::Retry;
+        }
         // A statement prepared before a failure stays unusable (closeRemote
         // drops it); while the connection holds, the same text is prepared
-        // once.
+        // once. A statement that can't be prepared is not sent a second time
+        // unprepared.
         if (!prepared || preparedText != current->query) {
             delete prepared;
             prepared = new Query(replayRemote);
-            prepared->prepare(current->query);
+            preparedText.clear();
+            if (!prepared->prepare(current->query))
+                return failed(*prepared);
             preparedText = current->query;
         }
         prepared->bindValues(current->values);
-        if (prepared->exec())
-            return true;
+        if (prepared->exec()) {
+            setProblem(QString());
+            return Attempt::Done;
+        }
+        return failed(*prepared);
     } catch (const Exceptions&) {
     }
     closeRemote();
-    return false;
+    return Attempt::Retry;
+}
+
+// A statement refused for its values is handed back as such; any other
+// failure closes the connection and waits, with its reason told.
+Waiting::Attempt Waiting::failed(const QSqlQuery& query)
+{
+    const QSqlError error = query.lastError();
+    const QString text = error.text().simplified();
+    switch (RemoteDatabase::failureOf(error)) {
+    case RemoteDatabase::Failure::Data:
+        refusal = text;
+        return Attempt::Refused;
+    case RemoteDatabase::Failure::Connection:
+        closeRemote();
+        setProblem(QStringLiteral("No connection to the federation: ") + text);
+        return Attempt::Retry;
+    default:
+        closeRemote();
+        setProblem(QStringLiteral("The federation refuses a statement: ") + text);
+        return Attempt::Retry;
+    }
 }
 
 bool Waiting::alreadyApplied(bool& applied)
 {
     Query check(replayRemote);
-    check.prepare(QStringLiteral("SELECT 1 FROM `v4_Tavlon` WHERE `Season`=:season AND `GameNumber`=:gameNr "
-                                 "AND `TavlonId`=:sheetId LIMIT 1"));
+    if (!check.prepare(QStringLiteral("SELECT 1 FROM `v4_Tavlon` WHERE `Season`=:season AND `GameNumber`=:gameNr "
+                                      "AND `TavlonId`=:sheetId LIMIT 1"))) {
+        failed(check);
+        return false;
+    }
     check.bindValue(QStringLiteral(":season"), current->values.value(QStringLiteral(":season")));
     check.bindValue(QStringLiteral(":gameNr"), current->values.value(QStringLiteral(":gameNr")));
     check.bindValue(QStringLiteral(":sheetId"), current->values.value(QStringLiteral(":sheetId")));
-    if (!check.exec())
+    if (!check.exec()) {
+        failed(check);
         return false;
+    }
     applied = check.next();
     return true;
 }
@@ -312,39 +365,55 @@ void Waiting::store(WaitingQuery* query)
     query->sheetId = id;
 }
 
-// The rows of replayed statements are removed a batch at a time, which halves
-// the cost of a backlog's replay. A statement replayed but not yet removed
-// when the program dies is replayed again after the restart: a sheet insert
-// is marked in flight and looked up first, and the updates and deletes set
-// values or match one row by its id, so doing them again changes nothing.
+// The rows of a replayed statement leave the settings file before the next
+// statement is sent, so after a kill only the statement in flight can be
+// sent again: a sheet insert is marked in flight and looked up first, and
+// the updates and deletes set values or match one row by its id, so doing
+// them again changes nothing in the end. The replay's own connection commits
+// without a sync: the write-ahead log keeps it through a killed program.
 void Waiting::remove(WaitingQuery*& query)
 {
-    replayed.append(query->sheetId);
     {
-        QMutexLocker lock(&queueMutex);
-        delete query;
-        query = nullptr;
+        QMutexLocker lock(&databaseMutex);
+        try {
+            replayFile->removeStatements({query->sheetId});
+        } catch (const Exceptions&) {
+            // Logged where it was raised; the statement has reached the
+            // federation and leaves memory all the same.
+        }
     }
-    if (replayed.size() >= removalBatch)
-        removeReplayed();
+    forget(query);
 }
 
-void Waiting::removeReplayed()
+// A statement refused for its values goes, whole, from the queue tables into
+// the table of refused statements, in one transaction.
+bool Waiting::setAside(WaitingQuery*& query)
 {
-    if (replayed.isEmpty())
-        return;
-    QMutexLocker lock(&databaseMutex);
-    try {
-        replayFile->removeStatements(replayed);
-    } catch (const Exceptions&) {
-        // Logged where it was raised; the statements have reached the
-        // federation and left memory all the same.
+    const QString message =
+        QStringLiteral("The federation refused a statement for its values; it was set aside: ") + refusal;
+    {
+        QMutexLocker lock(&databaseMutex);
+        try {
+            replayFile->setAside(query->sheetId, refusal, ClockSource::now());
+        } catch (const Exceptions& e) {
+            setProblem(QStringLiteral("A refused statement couldn't be set aside: ") + e.message);
+            return false;
+        }
     }
-    for (qint64 id : qAsConst(replayed)) {
-        marked.remove(id);
-        suspect.remove(id);
-    }
-    replayed.clear();
+    Logger::instance()->log(message + QStringLiteral("\nIn: ") + query->query, QStringLiteral("DB"));
+    emit statementRefused(message);
+    setProblem(QString());
+    forget(query);
+    return true;
+}
+
+void Waiting::forget(WaitingQuery*& query)
+{
+    marked.remove(query->sheetId);
+    suspect.remove(query->sheetId);
+    QMutexLocker lock(&queueMutex);
+    delete query;
+    query = nullptr;
 }
 
 void Waiting::clearQueue()
@@ -356,7 +425,6 @@ void Waiting::clearQueue()
     }
     marked.clear();
     suspect.clear();
-    replayed.clear();
     closeRemote();
 }
 
@@ -366,6 +434,26 @@ void Waiting::closeRemote()
     prepared = nullptr;
     preparedText.clear();
     replayRemote->close();
+}
+
+QString Waiting::problem() const
+{
+    QMutexLocker lock(&problemMutex);
+    return currentProblem;
+}
+
+// Logged and told once each time the reason changes, not at every retry.
+void Waiting::setProblem(const QString& reason)
+{
+    {
+        QMutexLocker lock(&problemMutex);
+        if (reason == currentProblem)
+            return;
+        currentProblem = reason;
+    }
+    if (!reason.isEmpty())
+        Logger::instance()->log(QStringLiteral("The queue waits. ") + reason, QStringLiteral("DB"));
+    emit problemChanged(reason);
 }
 
 QMap<QChar, QChar> Waiting::accentMap()

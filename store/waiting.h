@@ -7,8 +7,10 @@
 #include <QMap>
 #include <QMutex>
 #include <QSet>
+#include <QString>
 
 class Query;
+class QSqlQuery;
 class QueueFile;
 class RemoteDatabase;
 class SettingsDatabase;
@@ -20,11 +22,17 @@ class WaitingQuery;
 // can be reached. A statement is stored in the settings file before it counts
 // as queued, so it survives a restart; the thread runs only while statements
 // wait.
+//
+// A statement that fails for want of a connection or of rights waits at the
+// head of the queue, and problem() says why. One that the federation refuses
+// for its values, which no retry can fix, is set aside whole into the table
+// of refused statements of the settings file, and the queue goes on.
 class Waiting : public Thread
 {
+    Q_OBJECT
+
 public:
     static constexpr int retryMs = 1000;
-    static constexpr int removalBatch = 32;
 
     Waiting(RemoteDatabase* remote, SettingsHandler* settings, QObject* parent);
     ~Waiting() override;
@@ -38,6 +46,9 @@ public:
     int remaining();
     void launch() override;
 
+    // Why the statement at the head waits; empty while the queue moves.
+    QString problem() const;
+
     RemoteDatabase* getRemote() const { return remote; }
     SettingsHandler* getSettings() const { return settings; }
 
@@ -45,19 +56,32 @@ public:
     static QString encodeText(const QMap<QChar, QChar>& accents, const QString& text);
     static QString decodeText(const QString& text);
 
+signals:
+    // The reason why the queue waits, once each time it changes; empty once
+    // it moves again. Sent from the replay thread.
+    void problemChanged(const QString& reason);
+    // A statement refused for its values was set aside; the text names the
+    // server's reason. Sent from the replay thread.
+    void statementRefused(const QString& message);
+
 protected:
     void run() override;
 
 private:
+    enum class Attempt { Done, Retry, Refused };
+
     void startLocked();
-    bool execute();
+    Attempt execute();
+    Attempt failed(const QSqlQuery& query);
     bool alreadyApplied(bool& applied);
     bool markInFlight();
     void store(WaitingQuery* query);
     void remove(WaitingQuery*& query);
-    void removeReplayed();
+    bool setAside(WaitingQuery*& query);
+    void forget(WaitingQuery*& query);
     void clearQueue();
     void closeRemote();
+    void setProblem(const QString& reason);
 
     RemoteDatabase* remote;
     SettingsHandler* settings;
@@ -84,8 +108,11 @@ private:
     QSet<qint64> marked;
     QSet<qint64> suspect;
     bool everySuspect = false;
-    // Replayed statements whose rows are still in the settings file.
-    QList<qint64> replayed;
+    // The server's reason for refusing the statement in hand for its values.
+    QString refusal;
+
+    mutable QMutex problemMutex;
+    QString currentProblem;
 };
 
 #endif // WAITING_H

@@ -158,6 +158,17 @@ void PenaltyTab::announceDeleted(const Penalty& penalty)
         delete copy;
 }
 
+void PenaltyTab::restoreCompanion(qint64 matchPenaltyId)
+{
+    Penalty* record = companions.value(matchPenaltyId, nullptr);
+    try {
+        handler->addPenalty(record, teamCode);
+    } catch (const Exceptions&) {
+        // The file refuses everything: without its row the record is void.
+        delete companions.take(matchPenaltyId);
+    }
+}
+
 void PenaltyTab::addCompanion(Penalty* matchPenalty)
 {
     std::unique_ptr<Penalty> companion(makeCompanion(matchPenalty));
@@ -235,17 +246,25 @@ void PenaltyTab::deletePenalty()
         Penalty* penalty = team->penalties.at(selectedRow);
         if (!confirmDelete(penalty))
             return;
-        handler->deletePenalty(penalty, teamCode);
+        // The companion goes by its own record, whatever the preference. Its
+        // row goes first: a Match Penalty that the file then refuses gets it
+        // back, so a failure leaves both as they were.
+        Penalty* record = companions.value(penalty->sheetId, nullptr);
+        if (record)
+            handler->deletePenalty(record, teamCode);
+        try {
+            handler->deletePenalty(penalty, teamCode);
+        } catch (const Exceptions&) {
+            if (record)
+                restoreCompanion(penalty->sheetId);
+            throw;
+        }
         Logger::instance()->log(QStringLiteral("Penalty (") + numberOf(penalty) + QStringLiteral(") has been removed! (")
                                     + team->name + QStringLiteral(")"),
                                 QStringLiteral("Penalty"));
-        // The companion goes by its own record, whatever the preference; a
-        // refused delete is shown and the Match Penalty still goes.
         std::unique_ptr<Penalty> companion(companions.take(penalty->sheetId));
-        if (companion) {
-            SlotGuard::run(&errorBox, [&] { handler->deletePenalty(companion.get(), teamCode); });
+        if (companion)
             announceDeleted(*companion);
-        }
         // Whatever the preference, so that no timer keeps a deleted penalty.
         announceDeleted(*penalty);
         team->removePenalty(penalty);

@@ -66,6 +66,9 @@ private slots:
 private:
     bool scoreboard() const;
     void addCompanion(Penalty* matchPenalty);
+    // Stores a companion again whose row went before its Match Penalty's
+    // delete failed; the record takes the new row id.
+    void restoreCompanion(qint64 matchPenaltyId);
     // Hands a companion to the timers, who own it from then on.
     void announceCompanion(Penalty* companion);
     // Hands a copy to the timers for deletion.

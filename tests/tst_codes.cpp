@@ -179,8 +179,10 @@ private slots:
         QTest::newRow("zero, replaced") << 0 << 0 << "10694410" << "73072358";
         QTest::newRow("multiple of the modulus") << 5000 << 7 << "10640279" << "72702494";
         QTest::newRow("negative") << -1000 << -1 << "10705240" << "73146353";
-        QTest::newRow("INT_MIN") << INT_MIN << INT_MIN << "29066444" << "19860408";
-        QTest::newRow("INT_MAX") << INT_MAX << INT_MAX << "29066444" << "19860408";
+        QTest::newRow("INT_MIN") << INT_MIN << INT_MIN << "20346511" << "13902285";
+        QTest::newRow("INT_MAX") << INT_MAX << INT_MAX << "20346511" << "13902285";
+        QTest::newRow("2^28") << 268435456 << 42 << "29066444" << "19860408";
+        QTest::newRow("above 2^28") << 268435461 << 101 << "29066445" << "19860409";
     }
 
     void unlockCodeValues()

@@ -356,9 +356,20 @@ private slots:
                                    "MYSQL_OPT_WRITE_TIMEOUT=", "SSL_CA=/etc/ca.pem"})
             QVERIFY2(options.contains(QLatin1String(option)), option);
         QVERIFY(!options.contains(QStringLiteral("s3cret")));
+        // The windows' statements wait for a busy federation; the replay
+        // thread's give up as soon as opening does.
+        QCOMPARE(remote->getReadTimeout(), 30);
+        QVERIFY2(options.contains(QLatin1String("MYSQL_OPT_CONNECT_TIMEOUT=3;")), qPrintable(options));
+        QVERIFY2(options.contains(QLatin1String("MYSQL_OPT_READ_TIMEOUT=30;")), qPrintable(options));
+        auto replay = std::unique_ptr<RemoteDatabase, void (*)(Database*)>(remote->copy(), &ScratchDatabase::drop);
+        QCOMPARE(replay->getReadTimeout(), RemoteDatabase::replayTimeoutSeconds);
+        QCOMPARE(replay->connection().connectOptions(), replay->connectOptions());
+        for (const char* option : {"MYSQL_OPT_CONNECT_TIMEOUT=3;", "MYSQL_OPT_READ_TIMEOUT=3;",
+                                   "MYSQL_OPT_WRITE_TIMEOUT=3;", "SSL_CA=/etc/ca.pem"})
+            QVERIFY2(replay->connectOptions().contains(QLatin1String(option)), option);
 
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write("[federation]\nhost=127.0.0.1\nport=3400\ndatabase=fed\nuser=tavlon\n");
+        file.write("[federation]\nhost=127.0.0.1\nport=3400\ndatabase=fed\nuser=tavlon\nreadtimeout=45\n");
         file.close();
         InstallSettings::reload();
         auto plain = std::unique_ptr<RemoteDatabase, void (*)(Database*)>(RemoteDatabase::fromInstallSettings(nullptr),
@@ -366,7 +377,40 @@ private slots:
         QCOMPARE(plain->getPort(), 3400);
         QVERIFY(!plain->usesTls());
         QVERIFY(!plain->connectOptions().contains(QStringLiteral("SSL")));
+        QCOMPARE(plain->getReadTimeout(), 45);
+        QVERIFY(plain->connectOptions().contains(QLatin1String("MYSQL_OPT_WRITE_TIMEOUT=45")));
         InstallSettings::setPath(QString());
+    }
+
+    // What the replay and the windows make of a failed statement, by the
+    // error number of the server or the client.
+    void failureKinds_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("code");
+        const int connection = int(RemoteDatabase::Failure::Connection);
+        const int rights = int(RemoteDatabase::Failure::Rights);
+        const int data = int(RemoteDatabase::Failure::Data);
+        const int other = int(RemoteDatabase::Failure::Other);
+        for (const char* n : {"2002", "2003", "2006", "2013"})
+            QTest::newRow(n) << n << connection << 66;
+        for (const char* n : {"1044", "1045", "1142"})
+            QTest::newRow(n) << n << rights << 0;
+        for (const char* n : {"1048", "1264", "1292", "1366", "1406"})
+            QTest::newRow(n) << n << data << 0;
+        QTest::newRow("syntax") << "1064" << other << 0;
+        QTest::newRow("no number") << "" << other << 0;
+    }
+
+    void failureKinds()
+    {
+        QFETCH(QString, number);
+        QFETCH(int, kind);
+        QFETCH(int, code);
+        const QSqlError error(QStringLiteral("driver"), QStringLiteral("server"), QSqlError::StatementError, number);
+        QCOMPARE(int(RemoteDatabase::failureOf(error)), kind);
+        QCOMPARE(RemoteDatabase::failureCode(error), code);
     }
 
     void insertFromSelect_data()

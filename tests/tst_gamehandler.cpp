@@ -937,6 +937,58 @@ private slots:
         QCOMPARE(fixture->queued().size(), 0);
     }
 
+    // Each side's team row is the one its calendar column names: a
+    // downloaded file keeps the federation's ids.
+    void teamRowsFollowTheCalendar_data()
+    {
+        QTest::addColumn<int>("homeId");
+        QTest::addColumn<int>("visitingId");
+        QTest::newRow("local ids") << 1 << 2;
+        QTest::newRow("federation ids") << 2 << 7;
+        QTest::newRow("swapped") << 2 << 1;
+    }
+
+    void teamRowsFollowTheCalendar()
+    {
+        QFETCH(int, homeId);
+        QFETCH(int, visitingId);
+        open(false);
+        QVERIFY(fixture->exec(QStringLiteral("UPDATE v2_leagues_teams SET id=id+100")));
+        QVERIFY(fixture->exec(QStringLiteral("UPDATE v2_leagues_teams SET id=%1 WHERE id=101").arg(homeId)));
+        QVERIFY(fixture->exec(QStringLiteral("UPDATE v2_leagues_teams SET id=%1 WHERE id=102").arg(visitingId)));
+        QVERIFY(fixture->exec(QStringLiteral("UPDATE v2_cal SET home='%1', visit='%2'").arg(homeId).arg(visitingId)));
+        GameHandler* h = fixture->handler;
+        QString home, visiting, venue;
+        int homeClub = 0, visitingClub = 0;
+        QDateTime when;
+        auto check = [&](const QString& homeName, int homeNumber, const QString& visitingName, int visitingNumber) {
+            h->loadGameSettings(home, visiting, homeClub, visitingClub, venue, when);
+            QCOMPARE(home, homeName);
+            QCOMPARE(homeClub, homeNumber);
+            QCOMPARE(visiting, visitingName);
+            QCOMPARE(visitingClub, visitingNumber);
+        };
+        check(QStringLiteral("Home"), 101, QStringLiteral("Visitors"), 102);
+        h->renameTeam(QStringLiteral("Guests"), 202, true);
+        check(QStringLiteral("Home"), 101, QStringLiteral("Guests"), 202);
+        h->renameTeam(QStringLiteral("Hosts"), 201, false);
+        check(QStringLiteral("Hosts"), 201, QStringLiteral("Guests"), 202);
+
+        Settings chosen;
+        GameSettingsValues values;
+        values.homeTeam = QStringLiteral("New Home");
+        values.visitingTeam = QStringLiteral("New Visitors");
+        values.homeClub = 301;
+        values.visitingClub = 302;
+        values.category = QStringLiteral("NLA");
+        values.location = QStringLiteral("Testtown");
+        values.dateTime = QDateTime(QDate(2024, 10, 5), QTime(19, 30));
+        values.settings = &chosen;
+        h->updateGameSettings(&values);
+        check(QStringLiteral("New Home"), 301, QStringLiteral("New Visitors"), 302);
+        QCOMPARE(fixture->rows(QStringLiteral("SELECT * FROM v2_leagues_teams")).size(), 2);
+    }
+
     void timerRow()
     {
         open(false);

@@ -286,6 +286,24 @@ private slots:
             QCOMPARE(tab->table->item(0, 3)->text(), cells);
     }
 
+    // The file took the goal but the queue refused it: the goal stands,
+    // marked in the file for the federation, and no error is shown.
+    void refusingQueueKeepsTheGoal()
+    {
+        open(true);
+        QVERIFY(ScratchDatabase::run(game->fixture.settingsFile,
+                                     QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON waiting_query BEGIN "
+                                                    "SELECT RAISE(ABORT, 'queue refused'); END")));
+        add(QStringLiteral("12"), QStringLiteral("10"));
+        QCOMPARE(tab->table->rowCount(), 1);
+        QCOMPARE(game->teamA->goals.size(), 1);
+        QCOMPARE(game->sheetRows(1).size(), 1);
+        QCOMPARE(scores->count(), 1);
+        QVERIFY(game->fixture.queued().isEmpty());
+        QCOMPARE(game->fixture.rows(QStringLiteral("SELECT * FROM outbox")).size(), 1);
+        QCOMPARE(TabGame::lastLog(QStringLiteral("Goal")), QStringLiteral("Goal | Eagles has scored a goal!"));
+    }
+
     void buttonRules_data()
     {
         QTest::addColumn<bool>("editable");

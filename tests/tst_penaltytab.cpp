@@ -445,6 +445,42 @@ private slots:
         QCOMPARE(game->queuedKinds(), QStringList{"INSERT"});
     }
 
+    // Deleting a Match Penalty whose companion or own row the file refuses:
+    // both stay, in the file and on the tab, and nothing is announced; a
+    // later delete takes both.
+    void refusedMatchDelete_data()
+    {
+        QTest::addColumn<QString>("refusedRow");
+        QTest::newRow("companion refused") << "OLD.NoSync=1";
+        QTest::newRow("match penalty refused") << "OLD.Type=4";
+    }
+
+    void refusedMatchDelete()
+    {
+        QFETCH(QString, refusedRow);
+        open(true, true);
+        Penalty* match = addMatch(tab.get());
+        const QString before = state();
+        QVERIFY(game->fixture.exec(QStringLiteral("CREATE TRIGGER refuseDelete BEFORE DELETE ON v4_Tavlon WHEN ")
+                                   + refusedRow + QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        tab->table->cellClicked(0, 0);
+        {
+            ModalAnswerer answer;
+            answer.expect(QStringLiteral("QuestionBox")).press(QMessageBox::Yes);
+            answer.expect(QStringLiteral("ErrorBox")).containing(refused).press(QMessageBox::Ok);
+            tab->deleteButton->click();
+            QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        }
+        QCOMPARE(state(), before);
+        QCOMPARE(deleted->count(), 0);
+        QVERIFY(tab->companionOf(match));
+
+        QVERIFY(game->fixture.exec(QStringLiteral("DROP TRIGGER refuseDelete")));
+        confirmDelete(0);
+        QVERIFY(fileRows().isEmpty());
+        QCOMPARE(copiesHanded.size(), 2);
+    }
+
     void buttonRules_data()
     {
         QTest::addColumn<bool>("editable");

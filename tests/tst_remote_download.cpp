@@ -5,6 +5,7 @@
 #include "logger.h"
 #include "penalty.h"
 #include "player.h"
+#include "remotedatabase.h"
 #include "timeout.h"
 
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QImage>
 #include <QProgressBar>
 #include <QSqlQuery>
+#include <QProcess>
 #include <QtTest>
 
 // Downloading a game from the federation into its own game file.
@@ -220,6 +222,67 @@ private slots:
         QVERIFY(QFile::exists(path));
         QVERIFY(f.file->removeFile());
         QVERIFY(!QFile::exists(path));
+    }
+
+    // A busy federation on game night is slow, not gone: a row lock held for
+    // seconds at the server holds the download up, and it succeeds.
+    void slowFederationIsWaitedFor()
+    {
+        QVERIFY(FederationServer::sharedRootExec(QStringLiteral("UPDATE v2_cal SET GameStart='19:31:00' WHERE nr=1234")));
+        DownloadFixture f(game);
+        QProcess holder;
+        QVERIFY(FederationServer::sharedRootStart(
+            holder, QStringLiteral("START TRANSACTION; SELECT COUNT(*) FROM v4_Tavlon WHERE GameNumber=1234 FOR "
+                                   "UPDATE; DO SLEEP(5); COMMIT")));
+        auto lockHeld = [] {
+            QString out;
+            FederationServer::sharedRootExec(
+                QStringLiteral("SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE trx_rows_locked > 0"), &out);
+            return out.trimmed() == QLatin1String("1");
+        };
+        QElapsedTimer waited;
+        waited.start();
+        while (!lockHeld() && waited.elapsed() < 4000)
+            QThread::msleep(20);
+        const bool held = lockHeld();
+        QElapsedTimer t;
+        t.start();
+        QString problems;
+        int raised = -1;
+        try {
+            problems = f.download();
+        } catch (const Exceptions& e) {
+            raised = e.code;
+            problems = e.message;
+        }
+        const qint64 ms = t.elapsed();
+        holder.waitForFinished(10000);
+        QVERIFY(held);
+        QCOMPARE(raised, -1);
+        QCOMPARE(problems, QString());
+        QVERIFY2(ms > RemoteDatabase::connectTimeoutSeconds * 1000, qPrintable(QString::number(ms)));
+        QCOMPARE(f.local("SELECT COUNT(*) FROM v4_Tavlon").value(0), QStringList{"3"});
+    }
+
+    // A select that the server refuses is not "no connection": the code is
+    // 0 and the message says what the server said.
+    void refusedSelectSaysWhy()
+    {
+        QVERIFY(FederationServer::sharedRootExec(QStringLiteral("RENAME TABLE v2_rinks TO v2_rinks_away")));
+        int raised = -1;
+        QString message;
+        {
+            DownloadFixture f(game);
+            try {
+                f.download();
+            } catch (const Exceptions& e) {
+                raised = e.code;
+                message = e.message;
+            }
+        }
+        QVERIFY(FederationServer::sharedRootExec(QStringLiteral("RENAME TABLE v2_rinks_away TO v2_rinks")));
+        QCOMPARE(raised, 0);
+        QVERIFY2(message.contains(QStringLiteral("v2_rinks")), qPrintable(message));
     }
 
     // The program killed late in a download, with every row of the game

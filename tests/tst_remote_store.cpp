@@ -370,7 +370,8 @@ private slots:
     {
         FederationServer* server = ownServer();
         QVERIFY(server->start());
-        server->use();
+        constexpr int readTimeout = 2;
+        QVERIFY(server->useWithReadTimeout(readTimeout));
         auto remote = own(FederationServer::connect());
         remote->open();
         QCOMPARE(rows(remote.get(), QStringLiteral("SELECT 1")), QStringList{"1"});
@@ -386,9 +387,9 @@ private slots:
         const qint64 ms = waited.elapsed();
         QVERIFY(server->thaw());
         QVERIFY(!ran);
-        // Bounded by the client's timeouts (a few seconds, a reconnect
+        // Bounded by the client's timeouts (the read timeout, a reconnect
         // attempt included) instead of waiting for the server forever.
-        QVERIFY2(ms < 30000, qPrintable(QString::number(ms)));
+        QVERIFY2(ms < (readTimeout + RemoteDatabase::connectTimeoutSeconds) * 1000 + 1500, qPrintable(QString::number(ms)));
 
         // Opening a frozen server gives up as well.
         QVERIFY(server->freeze());
@@ -408,6 +409,53 @@ private slots:
         if (!ok)
             ok = after.execText(QStringLiteral("SELECT 1"));
         QVERIFY2(ok, qPrintable(after.errorText()));
+    }
+
+    // A federation that has stopped answering costs the league
+    // synchronisation one timeout, not one per table: code 66, every table
+    // as it was. The update check says "no connection" as well.
+    void synchronizeAgainstAFrozenServer()
+    {
+        FederationServer* server = ownServer();
+        QVERIFY(server->start());
+        constexpr int readTimeout = 2;
+        QVERIFY(server->useWithReadTimeout(readTimeout));
+        auto remote = own(FederationServer::connect());
+        auto settings = own(new SettingsDatabase());
+        settings->open();
+        settings->synchronize(remote.get());
+        const QString all = QStringLiteral("SELECT (SELECT group_concat(id || description) FROM v2_leagues), (SELECT "
+                                           "group_concat(code) FROM penaltyCodes), (SELECT group_concat(code) FROM "
+                                           "teamCodes)");
+        const QStringList before = rows(settings.get(), all);
+        remote->open();
+        QCOMPARE(rows(remote.get(), QStringLiteral("SELECT 1")), QStringList{"1"});
+
+        QVERIFY(server->freeze());
+        QElapsedTimer t;
+        t.start();
+        int code = -1;
+        try {
+            settings->synchronize(remote.get());
+        } catch (const DatabaseException& e) {
+            code = e.code;
+        }
+        const qint64 ms = t.elapsed();
+        const QStringList after = rows(settings.get(), all);
+        int updateCode = -1;
+        {
+            SettingsHandler handler(settings.get());
+            try {
+                handler.checkForUpdate(remote.get(), nullptr);
+            } catch (const DatabaseException& e) {
+                updateCode = e.code;
+            }
+        }
+        QVERIFY(server->thaw());
+        QCOMPARE(code, 66);
+        QVERIFY2(ms < 2 * readTimeout * 1000, qPrintable(QString::number(ms)));
+        QCOMPARE(after, before);
+        QCOMPARE(updateCode, 66);
     }
 };
 

@@ -47,6 +47,7 @@ private slots:
         PinThrottle::unlockCodes().clear();
         elapsed = 0;
         ClockSource::setElapsedSource([this] { return elapsed; });
+        setNow(fixedSeconds);
         sheet = std::make_unique<SheetGame>();
         game = sheet->game;
         // Home: captain 10, coach 20. Visitors: player 31, coach 30, no captain.
@@ -182,8 +183,11 @@ private slots:
         QCOMPARE(dialog.result->type, slot);
         QCOMPARE(game->signatures.value(slot), dialog.result);
         QCOMPARE(dialog.result->person->licenseNumber, license);
-        const auto rows = sheet->fixture->rows(QStringLiteral("SELECT CodeId, Licence_A FROM v4_Tavlon WHERE Tab=5"));
+        QCOMPARE(dialog.result->time, ClockSource::timeOfDay());
+        const auto rows =
+            sheet->fixture->rows(QStringLiteral("SELECT CodeId, Time, Licence_A FROM v4_Tavlon WHERE Tab=5"));
         QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().value(QStringLiteral("Time")), ClockSource::timeOfDay().toString(QStringLiteral("hh:mm:ss")));
         QCOMPARE(rows.first().value(QStringLiteral("CodeId")), dialog.result->getCode());
         QCOMPARE(rows.first().value(QStringLiteral("Licence_A")), QString::number(license));
     }
@@ -346,13 +350,13 @@ private slots:
         QFETCH(int, waitSeconds);
         PinThrottle& throttle = PinThrottle::pins();
         for (int i = 0; i < misses; ++i)
-            throttle.miss(7);
+            throttle.miss(7, 7);
         QCOMPARE(throttle.waitLeft(7), qint64(waitSeconds) * 1000);
         QCOMPARE(throttle.waitLeft(8), qint64(0));
         throttle.hit(7);
         QCOMPARE(throttle.waitLeft(7), qint64(0));
         for (int i = 0; i < 4; ++i)
-            throttle.miss(7);
+            throttle.miss(7, 7);
         QCOMPARE(throttle.waitLeft(7), qint64(0));
     }
 
@@ -419,6 +423,10 @@ private slots:
         elapsed += 30000;
         QCOMPARE(sign(dialog, QStringLiteral("900006"), right), QString());
         QCOMPARE(dialog.enteredLicense, 900006);
+
+        QFile log(Logger::instance()->fileName());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("Too many wrong entries for unlock codes, the last for license 900005: next try in 30 seconds."));
     }
 
     // ------------------------------------------------------------ keyboard and looks

@@ -395,6 +395,21 @@ private slots:
         QCOMPARE(team.coach->licenseNumber, 5000);
     }
 
+    // A team official who also plays is not filed as the coach as well.
+    void officialWhoPlaysIsNoCoach()
+    {
+        Team team("T", 1, false);
+        TeamMember* official = newOfficial(4, 5000);
+        team.addOfficial(official);
+        team.addPlayer(newPlayer(Person::Forward, 5000, 8));
+        std::unique_ptr<TeamMember> coach(newOfficial(Person::Coach, 5000));
+        TeamException e = expectThrow<TeamException>([&] { team.addOfficial(coach.get()); });
+        QCOMPARE(e.message, QString("This person(5000) is already on the sheet!"));
+        QVERIFY(!team.coach);
+        QCOMPARE(team.officialPlaces.at(0), official);
+        QCOMPARE(team.officials.value(5000), official);
+    }
+
     void captainIsNeverCoach()
     {
         Team team("T", 1, false);

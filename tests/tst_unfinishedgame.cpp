@@ -289,7 +289,7 @@ private slots:
             per->setFocus();
             QTest::keyClicks(per, QStringLiteral("2"));
             QTest::keyClick(per, Qt::Key_Tab);
-            QTest::keyClicks(shown->focusWidget(), QStringLiteral("5"));
+            QTest::keyClicks(shown->focusWidget(), QStringLiteral("12"));
             QTest::keyClick(shown->focusWidget(), Qt::Key_Tab);
             QTest::keyClicks(shown->focusWidget(), QStringLiteral("30"));
             QTest::keyClick(shown->focusWidget(), Qt::Key_Tab);
@@ -300,7 +300,7 @@ private slots:
         });
         QCOMPARE(dialog.exec(), int(QDialog::Accepted));
         QVERIFY2(answer.verify(), qPrintable(answer.report()));
-        QCOMPARE(dialog.time, 1530.f);
+        QCOMPARE(dialog.time, 1950.f);
     }
 
     void screenshot()

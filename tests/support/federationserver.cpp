@@ -116,14 +116,24 @@ bool FederationServer::runTool(const QString& program, const QStringList& argume
     return true;
 }
 
+QStringList FederationServer::rootArguments(const QString& socket, const QString& sql)
+{
+    return {QStringLiteral("--no-defaults"), QStringLiteral("--user=root"), QStringLiteral("--socket=") + socket,
+            QStringLiteral("--batch"), QStringLiteral("--skip-column-names"),
+            QStringLiteral("--default-character-set=utf8mb4"), QString::fromLatin1(databaseName),
+            QStringLiteral("-e"), sql};
+}
+
 bool FederationServer::rootExecAt(const QString& socket, const QString& sql, QString* output, QString* error)
 {
-    return runTool(QStringLiteral("mariadb"),
-                   {QStringLiteral("--no-defaults"), QStringLiteral("--user=root"),
-                    QStringLiteral("--socket=") + socket, QStringLiteral("--batch"), QStringLiteral("--skip-column-names"),
-                    QStringLiteral("--default-character-set=utf8mb4"), QString::fromLatin1(databaseName),
-                    QStringLiteral("-e"), sql},
-                   output, error, 30000);
+    return runTool(QStringLiteral("mariadb"), rootArguments(socket, sql), output, error, 30000);
+}
+
+bool FederationServer::sharedRootStart(QProcess& client, const QString& sql)
+{
+    const QString socket = QFileInfo(sharedEnvPath()).absolutePath() + QStringLiteral("/sock");
+    client.start(QStringLiteral("mariadb"), rootArguments(socket, sql));
+    return client.waitForStarted(10000);
 }
 
 FederationServer::FederationServer() = default;
@@ -136,6 +146,26 @@ FederationServer::~FederationServer()
 QString FederationServer::directory() const
 {
     return folder.path();
+}
+
+bool FederationServer::useWithReadTimeout(int seconds) const
+{
+    QFile source(envPath());
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray text = source.readAll();
+    const QByteArray section = "[federation]\n";
+    const int at = text.indexOf(section);
+    if (at < 0)
+        return false;
+    text.insert(at + section.size(), "readtimeout=" + QByteArray::number(seconds) + "\n");
+    const QString path = directory() + QStringLiteral("/env-readtimeout.ini");
+    QFile copy(path);
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate) || copy.write(text) != text.size())
+        return false;
+    copy.close();
+    InstallSettings::setPath(path);
+    return true;
 }
 
 QString FederationServer::envPath() const

@@ -30,6 +30,9 @@ public:
     static bool setUpShared();
     // Runs SQL as the server's root through its socket (test set-up only).
     static bool sharedRootExec(const QString& sql, QString* output = nullptr);
+    // The same without waiting for it: the client runs in the caller's
+    // process object (a lock held for a while, say) until it ends.
+    static bool sharedRootStart(QProcess& client, const QString& sql);
 
     // A connection built from the installation settings in use (not opened);
     // the caller owns it and removes its Qt connection after deleting it.
@@ -53,6 +56,9 @@ public:
 
     // Points InstallSettings at this server's env.ini.
     void use() const;
+    // The same, with the windows' read timeout of the federation set to
+    // seconds (a copy of env.ini beside it).
+    bool useWithReadTimeout(int seconds) const;
     QString envPath() const;
     QString directory() const;
     int port() const { return serverPort; }
@@ -67,6 +73,7 @@ private:
     static bool runTool(const QString& program, const QStringList& arguments, QString* output, QString* error,
                         int timeoutMs = 120000);
     static bool rootExecAt(const QString& socket, const QString& sql, QString* output, QString* error);
+    static QStringList rootArguments(const QString& socket, const QString& sql);
     bool waitReady();
 
     QTemporaryDir folder;
