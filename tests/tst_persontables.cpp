@@ -195,8 +195,10 @@ private slots:
         QMap<int, QString> names = roles();
         RefereeTableWidget table(&names);
         int license = 0;
-        for (int type : types)
-            table.addRow(make<Referee>(type, ++license, QStringLiteral("L%1").arg(license), QStringLiteral("F")));
+        for (int type : types) {
+            ++license;
+            table.addRow(make<Referee>(type, license, QStringLiteral("L%1").arg(license), QStringLiteral("F")));
+        }
         QCOMPARE(column(table, 1), licences);
         for (int r = 0; r < table.rowCount(); ++r) {
             QCOMPARE(table.records.at(r)->licenseNumber, table.item(r, 1)->text().toInt());

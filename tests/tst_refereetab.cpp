@@ -163,7 +163,8 @@ private slots:
         open(false);
         int license = 500;
         for (int type : {17, 15, 15, 16, 14}) {
-            auto* person = new Referee(type, ++license, QStringLiteral("P%1").arg(license), QStringLiteral("Q"));
+            ++license;
+            auto* person = new Referee(type, license, QStringLiteral("P%1").arg(license), QStringLiteral("Q"));
             game->game->addReferee(person);
             referees->table->addRow(person);
         }
