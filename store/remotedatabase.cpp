@@ -54,6 +54,10 @@ RemoteDatabase* RemoteDatabase::copy() const
 {
     auto* replay = new RemoteDatabase(network, host, databaseName, user, password, port, caFile);
     replay->readTimeout = replayTimeoutSeconds;
+    // The replay opens afresh after every failure; the client reconnecting
+    // by itself would only wait out a second timeout when a statement is
+    // dropped after a lost connection.
+    replay->reconnect = false;
     replay->db.setConnectOptions(replay->connectOptions());
     return replay;
 }
@@ -61,9 +65,10 @@ RemoteDatabase* RemoteDatabase::copy() const
 QString RemoteDatabase::connectOptions() const
 {
     const QString read = QString::number(readTimeout);
-    QString options = QStringLiteral("MYSQL_OPT_RECONNECT=1;MYSQL_OPT_CONNECT_TIMEOUT=")
-                      + QString::number(connectTimeoutSeconds) + QStringLiteral(";MYSQL_OPT_READ_TIMEOUT=") + read
-                      + QStringLiteral(";MYSQL_OPT_WRITE_TIMEOUT=") + read;
+    QString options = (reconnect ? QStringLiteral("MYSQL_OPT_RECONNECT=1;") : QString())
+                      + QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=") + QString::number(connectTimeoutSeconds)
+                      + QStringLiteral(";MYSQL_OPT_READ_TIMEOUT=") + read + QStringLiteral(";MYSQL_OPT_WRITE_TIMEOUT=")
+                      + read;
     if (!caFile.isEmpty())
         options += QStringLiteral(";SSL_CA=") + caFile;
     return options;

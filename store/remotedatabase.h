@@ -13,8 +13,8 @@ class QSqlError;
 // waits for its answer as long as the installation's read timeout says (a
 // busy federation on game night is slow, not gone), except on the replay
 // thread's connection, which gives up as soon as opening does: it retries
-// anyway. The client reconnects by itself after a dropped connection;
-// isOpen() stays true through an outage. A statement prepared before an
+// anyway. The client reconnects by itself after a dropped connection
+// (not the replay's: it opens afresh); isOpen() stays true through an outage. A statement prepared before an
 // outage stays unusable, so callers prepare again on every attempt.
 class RemoteDatabase : public Database
 {
@@ -77,6 +77,7 @@ private:
     QString password;
     QString caFile;
     int readTimeout = 0;
+    bool reconnect = true;
 };
 
 #endif // REMOTEDATABASE_H

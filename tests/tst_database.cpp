@@ -367,6 +367,7 @@ private slots:
         for (const char* option : {"MYSQL_OPT_CONNECT_TIMEOUT=3;", "MYSQL_OPT_READ_TIMEOUT=3;",
                                    "MYSQL_OPT_WRITE_TIMEOUT=3;", "SSL_CA=/etc/ca.pem"})
             QVERIFY2(replay->connectOptions().contains(QLatin1String(option)), option);
+        QVERIFY(!replay->connectOptions().contains(QLatin1String("RECONNECT")));
 
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("[federation]\nhost=127.0.0.1\nport=3400\ndatabase=fed\nuser=tavlon\nreadtimeout=45\n");

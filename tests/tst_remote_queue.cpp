@@ -8,10 +8,13 @@
 #include "remotedatabase.h"
 #include "settingsdatabase.h"
 #include "settingshandler.h"
+#include "statusdialog.h"
 #include "waiting.h"
 #include "waitingquery.h"
 
 #include <QDir>
+#include <QFile>
+#include <QSignalSpy>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlQuery>
@@ -31,6 +34,15 @@ using Program = QueueProgram;
 const auto goal = &QueueProgram::goal;
 const auto arrived = &QueueProgram::arrived;
 const auto expected = &QueueProgram::expected;
+
+// How often the log file of this run holds the text.
+int logged(const QString& text)
+{
+    QFile file(Logger::instance()->fileName());
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    return QString::fromUtf8(file.readAll()).count(text);
+}
 
 void clearGame(int gameNr)
 {
@@ -53,6 +65,20 @@ int child(int gameNr, int count)
     return 0;
 }
 
+// The killed program of killedWhileReplaying: replays the queue it finds
+// in its folder.
+int replayingChild()
+{
+    FederationServer::useShared();
+    Program program;
+    for (WaitingQuery* q : program.handler->loadWaitingQueries())
+        program.waiting->enqueue(q, false);
+    QTextStream(stdout) << "resumed" << Qt::endl;
+    program.waiting->launch();
+    program.drained(60000);
+    return 0;
+}
+
 } // namespace
 
 class RemoteQueueTest : public QObject
@@ -66,7 +92,11 @@ private slots:
     }
 
     void init() { QDir(QStringLiteral("games")).removeRecursively(); }
-    void cleanup() { OnlineState::setForcedOffline(false); }
+    void cleanup()
+    {
+        OnlineState::setForcedOffline(false);
+        FederationServer::useShared();
+    }
 
     // In the order added, once each; then the tables are empty and the next
     // statement is row 1 again.
@@ -98,6 +128,8 @@ private slots:
         program.waiting->addQuery(new WaitingQuery(QStringLiteral("UPDATE v2_leagues SET info='x' WHERE id=:id"),
                                                    {{QStringLiteral(":id"), 1}}),
                                   true);
+        StatusDialog dialog(QStringLiteral("Checking for updates"));
+        QObject::connect(program.waiting, &Waiting::problemChanged, &dialog, &StatusDialog::setQueueNotice);
         program.waiting->addQuery(goal(game, 1003, 3), true);
         QTest::qWait(2500);
         QVERIFY(program.waiting->isRunning());
@@ -106,6 +138,88 @@ private slots:
         // The two that arrived have left the file; the refused one and the
         // one behind it wait there.
         QCOMPARE(program.stored(), 2);
+        // Why, in the server's words: logged once, shown in the dialog.
+        const QString denied = QStringLiteral("UPDATE command denied");
+        QVERIFY2(program.waiting->problem().contains(denied), qPrintable(program.waiting->problem()));
+        QTRY_VERIFY(dialog.queueNotice().contains(denied));
+        QCOMPARE(logged(denied), 1);
+    }
+
+    // A statement that the federation refuses for its values, which no retry
+    // can fix, is set aside whole with the server's reason, the user is told,
+    // and the statements behind it go on; sent at once or after a restart
+    // (when every value comes back as text).
+    void refusedForItsValuesIsSetAside_data()
+    {
+        QTest::addColumn<bool>("restart");
+        QTest::newRow("online") << false;
+        QTest::newRow("after a restart") << true;
+    }
+
+    void refusedForItsValuesIsSetAside()
+    {
+        QFETCH(bool, restart);
+        const int game = 9110;
+        clearGame(game);
+        const QString penaltyText = QStringLiteral(
+            "INSERT INTO `v4_Tavlon` (`Sport`, `Season`, `GameNumber`, `Comp`, `Team`, `Tab`, `CodeId`, `Time`, "
+            "`Licence_A`, `Duration`, `TavlonId`) VALUES (:sport, :season, :gameNr, :comp, :team, :tab, :code, :time, "
+            ":lic, :duration, :sheetId)");
+        auto penalty = [&](qint64 id, const QString& code, const QVariant& duration) {
+            QMap<QString, QVariant> values = QueueProgram::goalValues(game, 2000 + int(id), id);
+            values.insert(QStringLiteral(":tab"), 2);
+            values.insert(QStringLiteral(":code"), code);
+            values.insert(QStringLiteral(":duration"), duration);
+            return new WaitingQuery(penaltyText, values);
+        };
+        const QList<WaitingQuery*> statements{goal(game, 1001, 1), penalty(2, QStringLiteral("TOOLONG"), 2),
+                                              goal(game, 1003, 3), penalty(4, QStringLiteral("HOOK"), 60000),
+                                              penalty(5, QStringLiteral("HOOK"), QStringLiteral("nan")),
+                                              goal(game, 1006, 6)};
+        auto program = std::make_unique<Program>();
+        if (restart) {
+            OnlineState::setForcedOffline(true);
+            for (WaitingQuery* q : statements)
+                program->waiting->addQuery(q, false);
+            program = std::make_unique<Program>();
+            OnlineState::setForcedOffline(false);
+        }
+        StatusDialog dialog(QStringLiteral("Checking for updates"));
+        QObject::connect(program->waiting, &Waiting::statementRefused, &dialog, &StatusDialog::setQueueNotice);
+        QSignalSpy told(program->waiting, &Waiting::statementRefused);
+        if (restart) {
+            program->resume();
+        } else {
+            for (WaitingQuery* q : statements)
+                program->waiting->addQuery(q, true);
+        }
+        QVERIFY(program->drained());
+        QCOMPARE(arrived(game), (QVector<QPair<int, qint64>>{{1001, 1}, {1003, 3}, {1006, 6}}));
+        QCOMPARE(program->stored(), 0);
+        QCOMPARE(told.count(), 3);
+        QTRY_VERIFY(dialog.queueNotice().contains(QStringLiteral("set aside")));
+        QCOMPARE(program->waiting->problem(), QString());
+
+        // Kept whole: the statement as queued, every value, the reason.
+        QMutexLocker lock(&DatabaseLock::mutex());
+        Query refused(program->file);
+        QVERIFY(refused.execText(QStringLiteral("SELECT `id`, `query`, `error` FROM `waiting_refused` ORDER BY `id`")));
+        QStringList errors;
+        while (refused.next()) {
+            QCOMPARE(Waiting::decodeText(refused.value(1).toString()), penaltyText);
+            errors << refused.value(2).toString();
+            Query values(program->file);
+            values.prepare(QStringLiteral("SELECT COUNT(*) FROM `waiting_refused_values` WHERE `rid`=:rid"));
+            values.bindValue(QStringLiteral(":rid"), refused.value(0));
+            QVERIFY(values.exec() && values.next());
+            QCOMPARE(values.value(0).toInt(), 11);
+        }
+        QCOMPARE(errors.size(), 3);
+        QVERIFY2(errors.at(0).contains(QStringLiteral("Data too long")), qPrintable(errors.at(0)));
+        QVERIFY2(errors.at(1).contains(QStringLiteral("Out of range")), qPrintable(errors.at(1)));
+        QVERIFY2(errors.at(2).contains(QStringLiteral("Incorrect decimal value"))
+                     || errors.at(2).contains(QStringLiteral("truncated")),
+                 qPrintable(errors.at(2)));
     }
 
     // However the thread was started, a statement added while it replays
@@ -289,6 +403,137 @@ private slots:
         FederationServer::useShared();
     }
 
+    // Shut-down while the federation has stopped answering in the middle of
+    // a statement: over within one replay timeout, the statement in hand
+    // back at the head of the queue with its rows kept, and the next run
+    // sends everything once.
+    void shutDownAgainstAFrozenServer()
+    {
+        FederationServer server;
+        QVERIFY2(server.start(), qPrintable(server.lastError()));
+        server.use();
+        const int game = 9111;
+        constexpr int total = 300;
+        qint64 ms = 0;
+        int left = -1;
+        int kept = -2;
+        {
+            Program program;
+            OnlineState::setForcedOffline(true);
+            for (int i = 1; i <= total; ++i)
+                program.waiting->addQuery(goal(game, 1000 + i, i), false);
+            OnlineState::setForcedOffline(false);
+            program.waiting->launch();
+            QTRY_VERIFY(program.waiting->remaining() < total - 10);
+            QVERIFY(server.freeze());
+            QThread::msleep(300);
+            QElapsedTimer t;
+            t.start();
+            // What the destructor does.
+            program.waiting->stop = true;
+            program.waiting->wait();
+            ms = t.elapsed();
+            left = program.waiting->remaining();
+            kept = program.stored();
+            QVERIFY(server.thaw());
+        }
+        QVERIFY2(ms < RemoteDatabase::replayTimeoutSeconds * 1000 + 500, qPrintable(QString::number(ms)));
+        QCOMPARE(kept, left);
+        {
+            Program next;
+            next.resume();
+            QVERIFY(next.drained(60000));
+        }
+        QCOMPARE(arrived(game), expected(1, total));
+        FederationServer::useShared();
+    }
+
+    // A program killed again and again while it replays, every change that
+    // reaches the federation written down there by a trigger: no statement
+    // is applied twice, but for the one in flight at a kill (an update; a
+    // sheet insert in flight is looked up before it is sent again).
+    void killedWhileReplaying()
+    {
+        const int game = 9112;
+        clearGame(game);
+        QVERIFY(FederationServer::sharedRootExec(QStringLiteral(
+            "DROP TABLE IF EXISTS replay_log; CREATE TABLE replay_log (n INT AUTO_INCREMENT PRIMARY KEY, op CHAR(1), "
+            "tavlonId BIGINT, licB INT); DROP TRIGGER IF EXISTS replay_log_insert; DROP TRIGGER IF EXISTS "
+            "replay_log_update; CREATE TRIGGER replay_log_insert AFTER INSERT ON v4_Tavlon FOR EACH ROW INSERT INTO "
+            "replay_log (op, tavlonId, licB) SELECT 'I', NEW.TavlonId, NEW.Licence_B FROM DUAL WHERE "
+            "NEW.GameNumber=9112; CREATE TRIGGER replay_log_update AFTER UPDATE ON v4_Tavlon FOR EACH ROW INSERT "
+            "INTO replay_log (op, tavlonId, licB) SELECT 'U', NEW.TavlonId, NEW.Licence_B FROM DUAL WHERE "
+            "NEW.GameNumber=9112")));
+        QTemporaryDir dir;
+        const QString here = QDir::currentPath();
+        constexpr int goals = 200;
+        QDir::setCurrent(dir.path());
+        {
+            OnlineState::setForcedOffline(true);
+            Program first;
+            for (int i = 1; i <= goals; ++i) {
+                first.waiting->addQuery(goal(game, 1000 + i, i), false);
+                QMap<QString, QVariant> values = QueueProgram::goalValues(game, 1000 + i, i);
+                values.insert(QStringLiteral(":licB"), i);
+                first.waiting->addQuery(
+                    new WaitingQuery(QStringLiteral("UPDATE `v4_Tavlon` SET `Licence_B`=:licB WHERE `Season`=:season "
+                                                    "AND `GameNumber`=:gameNr AND `TavlonId`=:sheetId"),
+                                     values),
+                    false);
+            }
+            OnlineState::setForcedOffline(false);
+        }
+        QDir::setCurrent(here);
+
+        int kills = 0;
+        auto* random = QRandomGenerator::global();
+        for (int round = 0; round < 4; ++round) {
+            QProcess child;
+            child.setWorkingDirectory(dir.path());
+            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--replay")});
+            QVERIFY(child.waitForStarted());
+            QByteArray said;
+            while (!said.contains("resumed") && child.state() == QProcess::Running) {
+                child.waitForReadyRead(5000);
+                said += child.readAllStandardOutput();
+            }
+            if (child.waitForFinished(30 + random->bounded(400)))
+                break; // replayed everything before the kill
+            ::kill(pid_t(child.processId()), SIGKILL);
+            child.waitForFinished();
+            ++kills;
+        }
+        QDir::setCurrent(dir.path());
+        {
+            Program last;
+            last.resume();
+            QVERIFY(last.drained(60000));
+        }
+        QDir::setCurrent(here);
+
+        QString log;
+        QVERIFY(FederationServer::sharedRootExec(
+            QStringLiteral("SELECT op, tavlonId, licB FROM replay_log ORDER BY n; DROP TRIGGER replay_log_insert; "
+                           "DROP TRIGGER replay_log_update; DROP TABLE replay_log"),
+            &log));
+        QMap<QString, int> applied;
+        for (const QString& line : log.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            ++applied[line.section(QLatin1Char('\t'), 0, 1)];
+        QStringList twice;
+        for (int i = 1; i <= goals; ++i) {
+            const QString insert = QStringLiteral("I\t%1").arg(i);
+            const QString update = QStringLiteral("U\t%1").arg(i);
+            QCOMPARE(applied.value(insert), 1);
+            QVERIFY2(applied.value(update) >= 1 && applied.value(update) <= 2, qPrintable(update));
+            if (applied.value(update) == 2)
+                twice << QString::number(i);
+        }
+        QVERIFY2(twice.size() <= kills, qPrintable(QStringLiteral("%1 kills, applied twice: %2")
+                                                        .arg(kills)
+                                                        .arg(twice.join(QLatin1Char(' ')))));
+        QCOMPARE(arrived(game), expected(1, goals));
+    }
+
     // A program killed at a random moment while it queues and replays: after
     // the restart every statement it had accepted arrives once, and nothing
     // arrives twice.
@@ -347,6 +592,10 @@ private slots:
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    if (argc == 2 && QByteArray(argv[1]) == "--replay") {
+        Logger::instance();
+        return replayingChild();
+    }
     if (argc == 4 && QByteArray(argv[1]) == "--child") {
         Logger::instance();
         return child(QByteArray(argv[2]).toInt(), QByteArray(argv[3]).toInt());
