@@ -1,8 +1,10 @@
 // Statements per second that the queue replays into a private MariaDB, beside
-// a raw loop of prepared executes on one connection; and the longest time a
-// caller of addQuery waits while the federation accepts connections and never
-// answers, beside the time it takes with a healthy one.
+// a raw loop of prepared executes on one connection; and the longest waits of
+// the GUI thread while the federation accepts connections and never answers
+// (adding a statement, the start-up synchronisation, the shut-down), beside
+// the same with a healthy one.
 #include "benchstats.h"
+#include "exceptions.h"
 #include "federationserver.h"
 #include "logger.h"
 #include "onlinestate.h"
@@ -145,6 +147,62 @@ int main(int argc, char* argv[])
         out << "blocked_healthy_median_ms: " << BenchStats::median(healthy) << "\n";
         out << "blocked_client_timeout_s: " << RemoteDatabase::replayTimeoutSeconds << "\n";
     }
+
+    // Start-up: the league synchronisation on the GUI thread, its connection
+    // open (as after the update check), against a healthy and a frozen
+    // federation.
+    {
+        Queue queue;
+        auto synchronize = [&] {
+            QElapsedTimer t;
+            t.start();
+            try {
+                queue.file->synchronize(queue.remote);
+            } catch (const Exceptions&) {
+            }
+            return t.nsecsElapsed() / 1e6;
+        };
+        queue.remote->open();
+        const double healthy = synchronize();
+        server.freeze();
+        const double frozen = synchronize();
+        server.thaw();
+        out << "blocked_startup_sync_ms: " << frozen << "\n";
+        out << "blocked_startup_sync_healthy_ms: " << healthy << "\n";
+        out << "blocked_read_timeout_s: " << queue.remote->getReadTimeout() << "\n";
+    }
+
+    // Shut-down in the middle of a backlog's replay: the wait of the GUI
+    // thread while the queue stops, with a healthy and a frozen federation.
+    auto shutDown = [&](int game, bool freeze) {
+        Queue queue;
+        OnlineState::setForcedOffline(true);
+        for (int i = 1; i <= 300; ++i)
+            queue.waiting->addQuery(new WaitingQuery(goalText, goalValues(game, i)), false);
+        OnlineState::setForcedOffline(false);
+        queue.waiting->launch();
+        while (queue.waiting->remaining() > 290)
+            QThread::msleep(2);
+        if (freeze) {
+            server.freeze();
+            QThread::msleep(100);
+        }
+        QElapsedTimer t;
+        t.start();
+        delete queue.waiting;
+        queue.waiting = nullptr;
+        const double ms = t.nsecsElapsed() / 1e6;
+        if (freeze)
+            server.thaw();
+        return ms;
+    };
+    QVector<double> healthyStops, frozenStops;
+    for (int r = 0; r < rounds; ++r) {
+        healthyStops.append(shutDown(400 + r, false));
+        frozenStops.append(shutDown(500 + r, true));
+    }
+    out << "blocked_shutdown_max_ms: " << BenchStats::longest(frozenStops) << "\n";
+    out << "blocked_shutdown_healthy_max_ms: " << BenchStats::longest(healthyStops) << "\n";
     FederationServer::useShared();
     return 0;
 }

@@ -1,11 +1,14 @@
 #include "settingsdatabase.h"
 
+#include "clocksource.h"
 #include "databaseexception.h"
 #include "databaselock.h"
 #include "errorcodes.h"
+#include "logger.h"
 #include "query.h"
 #include "remotedatabase.h"
 
+#include <QFile>
 #include <QMutexLocker>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,8 +16,16 @@
 SettingsDatabase::SettingsDatabase()
     : LocalDatabase(QStringLiteral("QSQLITE"), QStringLiteral("settings"), QStringLiteral("settings"))
 {
-    if (existed)
-        return;
+    if (existed) {
+        QString problem;
+        {
+            QMutexLocker lock(&DatabaseLock::mutex());
+            problem = damage();
+        }
+        if (problem.isEmpty())
+            return;
+        keepAside(problem);
+    }
     try {
         QMutexLocker lock(&DatabaseLock::mutex());
         open();
@@ -27,6 +38,72 @@ SettingsDatabase::SettingsDatabase()
 }
 
 SettingsDatabase::~SettingsDatabase() = default;
+
+// What is wrong with the file as found: empty when its pages check out and
+// the queue tables can be read.
+QString SettingsDatabase::damage()
+{
+    QString problem;
+    try {
+        open();
+        QSqlQuery check(db);
+        if (!check.exec(QStringLiteral("PRAGMA quick_check"))) {
+            problem = check.lastError().text();
+        } else {
+            QStringList found;
+            while (check.next())
+                found << check.value(0).toString();
+            if (found != QStringList{QStringLiteral("ok")})
+                problem = found.isEmpty() ? QStringLiteral("the check found nothing") : found.join(QLatin1Char('\n'));
+        }
+        check.finish();
+        for (const QString& table : {QStringLiteral("waiting_query"), QStringLiteral("waiting_values")}) {
+            if (!problem.isEmpty())
+                break;
+            QSqlQuery read(db);
+            if (!read.exec(QStringLiteral("SELECT * FROM `") + table + QStringLiteral("`")))
+                problem = read.lastError().text();
+            else
+                while (read.next()) {
+                }
+            if (problem.isEmpty() && read.lastError().isValid())
+                problem = read.lastError().text();
+        }
+    } catch (const Exceptions& e) {
+        problem = e.message;
+    }
+    close();
+    return problem;
+}
+
+// The damaged file and its journal go, under a dated name that no file has
+// yet, beside it; a fresh file takes its place. Nothing is ever written over.
+void SettingsDatabase::keepAside(const QString& problem)
+{
+    const QString stamp = ClockSource::now().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    QString aside;
+    for (int n = 0;; ++n) {
+        aside = folder + QStringLiteral("settings-damaged-") + stamp
+                + (n > 0 ? QLatin1Char('-') + QString::number(n) : QString()) + QStringLiteral(".sqlite");
+        if (!QFile::exists(aside) && !QFile::exists(aside + QStringLiteral("-wal"))
+            && !QFile::exists(aside + QStringLiteral("-shm")))
+            break;
+    }
+    if (!QFile::rename(databaseName, aside))
+        throw DatabaseException(QStringLiteral("The settings file is damaged and couldn't be kept aside as ") + aside
+                                    + QStringLiteral("! Error:\n") + problem,
+                                ErrorCode::General);
+    for (const QString& journal : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (QFile::exists(databaseName + journal))
+            QFile::rename(databaseName + journal, aside + journal);
+    }
+    damagedCopy = aside;
+    existed = false;
+    notice = QStringLiteral("The settings file was damaged: the changes queued for the federation couldn't be "
+                            "read. It was kept as ")
+             + aside + QStringLiteral(" and a new settings file was made. Error:\n") + problem;
+    Logger::instance()->log(notice, QStringLiteral("DB"));
+}
 
 void SettingsDatabase::afterOpen()
 {

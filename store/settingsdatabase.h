@@ -8,11 +8,20 @@ class RemoteDatabase;
 // games/settings.sqlite: the league settings of the current season, the
 // penalty codes, the team-member codes and the queue of statements for the
 // federation. A new file gets its tables when the object is built.
+//
+// A file found damaged (its pages fail the check, or the queue tables can't
+// be read) is kept aside under a dated name, never written over, and a new
+// file is made; damageNotice() then tells the user where it is.
 class SettingsDatabase : public LocalDatabase
 {
 public:
     SettingsDatabase();
     ~SettingsDatabase() override;
+
+    // Empty unless the file was found damaged at construction: then the
+    // message for the user, with the path of the file kept aside.
+    QString damageNotice() const { return notice; }
+    QString getDamagedCopy() const { return damagedCopy; }
 
     void createTables() override;
 
@@ -35,8 +44,13 @@ protected:
     void afterOpen() override;
 
 private:
+    QString damage();
+    void keepAside(const QString& problem);
     static bool fetch(Query& source, const QMap<QString, QVariant>& values, const QString& select);
     void copyReplacing(Query& source, Query& target, const QString& statement, int columns);
+
+    QString notice;
+    QString damagedCopy;
 };
 
 #endif // SETTINGSDATABASE_H

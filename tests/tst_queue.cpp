@@ -1,3 +1,4 @@
+#include "clocksource.h"
 #include "databaseexception.h"
 #include "databaselock.h"
 #include "logger.h"
@@ -10,6 +11,9 @@
 #include "waitingquery.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
@@ -154,6 +158,100 @@ private slots:
         QCOMPARE(back[":tavlonPdf"].toByteArray(), pdf);
         QVERIFY(loaded[1]->values.isEmpty());
         qDeleteAll(loaded);
+    }
+
+    // A settings file damaged while it held queued changes: kept aside as
+    // it was, under a dated name, the user told where; a new file takes the
+    // queue from there on.
+    void damagedSettingsFileIsKeptAside_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("truncated") << "truncated";
+        QTest::newRow("random bytes") << "random bytes";
+    }
+
+    void damagedSettingsFileIsKeptAside()
+    {
+        QFETCH(QString, damage);
+        {
+            Waiting waiting(remote.get(), handler.get(), nullptr);
+            for (int i = 1; i <= 120; ++i)
+                waiting.addQuery(new WaitingQuery(sheetInsert(), {{QStringLiteral(":gameNr"), 1234},
+                                                                  {QStringLiteral(":sheetId"), i},
+                                                                  {QStringLiteral(":time"), QStringLiteral("00:12:34")}}),
+                                 false);
+        }
+        const QString path = file->getDatabaseName();
+        drop();
+        QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+        QFile damaged(path);
+        QVERIFY(damaged.open(QIODevice::ReadWrite));
+        const qint64 size = damaged.size();
+        QVERIFY(size > 8192);
+        if (damage == QLatin1String("truncated")) {
+            QVERIFY(damaged.resize(size / 2));
+        } else {
+            QByteArray noise(int(size), '\0');
+            for (char& c : noise)
+                c = char(QRandomGenerator::global()->bounded(256));
+            damaged.seek(0);
+            damaged.write(noise);
+        }
+        damaged.close();
+        QVERIFY(damaged.open(QIODevice::ReadOnly));
+        const QByteArray bytes = damaged.readAll();
+        damaged.close();
+
+        ClockSource::setFixedNow(QDateTime(QDate(2026, 3, 14), QTime(18, 5, 9)));
+        file = std::make_unique<SettingsDatabase>();
+        ClockSource::setFixedNow(QDateTime());
+        remote.reset(nowhere());
+        const QString aside = QFileInfo(path).absolutePath() + QStringLiteral("/settings-damaged-20260314-180509.sqlite");
+        QCOMPARE(file->getDamagedCopy(), aside);
+        QVERIFY2(file->damageNotice().contains(aside), qPrintable(file->damageNotice()));
+        QVERIFY(file->damageNotice().contains(QStringLiteral("couldn't be read")));
+        QVERIFY(!file->getExisted());
+        QFile kept(aside);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), bytes);
+
+        // The new file queues and reads back as a file of its own.
+        handler = std::make_unique<SettingsHandler>(file.get());
+        QVERIFY(handler->loadWaitingQueries().isEmpty());
+        {
+            Waiting waiting(remote.get(), handler.get(), nullptr);
+            auto* next = new WaitingQuery(sheetInsert(), {{QStringLiteral(":gameNr"), 1234}});
+            waiting.addQuery(next, false);
+            QCOMPARE(next->sheetId, qint64(1));
+        }
+        const QList<WaitingQuery*> back = handler->loadWaitingQueries();
+        QCOMPARE(back.size(), 1);
+        qDeleteAll(back);
+
+        // Damaged again within the same second: a second name, the first
+        // copy untouched.
+        drop();
+        QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write(QByteArray(4096, 'x'));
+        damaged.close();
+        ClockSource::setFixedNow(QDateTime(QDate(2026, 3, 14), QTime(18, 5, 9)));
+        file = std::make_unique<SettingsDatabase>();
+        ClockSource::setFixedNow(QDateTime());
+        QCOMPARE(file->getDamagedCopy(), QFileInfo(aside).absolutePath()
+                                             + QStringLiteral("/settings-damaged-20260314-180509-1.sqlite"));
+        QVERIFY(kept.seek(0));
+        QCOMPARE(kept.readAll(), bytes);
+    }
+
+    // A sound file says nothing.
+    void soundSettingsFileIsKept()
+    {
+        const QString path = file->getDatabaseName();
+        drop();
+        file = std::make_unique<SettingsDatabase>();
+        QVERIFY(file->getExisted());
+        QCOMPARE(file->damageNotice(), QString());
+        QCOMPARE(file->getDatabaseName(), path);
     }
 
     // The texts in the file say nothing to a reader of it.
