@@ -75,6 +75,9 @@ void GameHandler::uploadSheetPdf(Game* game, QIODevice* pdf)
         throw DatabaseException(QStringLiteral("The game sheet couldn't be read for the upload!"), ErrorCode::General);
     const QByteArray bytes = pdf->readAll();
     pdf->close();
+    // An empty file (a full disk) would replace the published sheet with nothing.
+    if (bytes.isEmpty())
+        throw DatabaseException(QStringLiteral("The game sheet couldn't be read for the upload!"), ErrorCode::General);
     auto values = calendarValues();
     values[QStringLiteral(":tavlonPdf")] = bytes;
     values[QStringLiteral(":lic")] = licenceOf(game ? game->officialScorer : nullptr);

@@ -227,8 +227,10 @@ Waiting::Attempt Waiting::execute()
                 bool applied = false;
                 if (!alreadyApplied(applied))
                     return Attempt::Retry;
-                if (applied)
+                if (applied) {
+                    setProblem(QString());
                     return Attempt::Done;
+                }
             } else if (!marked.contains(current->sheetId) && !markInFlight()) {
                 closeRemote();
                 return Attempt::Retry;

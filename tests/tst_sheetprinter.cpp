@@ -695,13 +695,14 @@ private slots:
         QCOMPARE(pageCount(file->fileName()), 1);
     }
 
-    // The upload refuses a file that is gone or can't be read, and queues
-    // nothing.
+    // The upload refuses a file that is gone, can't be read or is empty, and
+    // queues nothing.
     void unreadableUpload_data()
     {
         QTest::addColumn<QString>("replacement");
         QTest::newRow("removed") << "";
         QTest::newRow("a folder in its place") << "folder";
+        QTest::newRow("empty") << "empty";
     }
 
     void unreadableUpload()
@@ -714,6 +715,9 @@ private slots:
         QVERIFY(file->remove());
         if (replacement == QLatin1String("folder"))
             QVERIFY(QDir().mkdir(file->fileName()));
+        if (replacement == QLatin1String("empty"))
+            QVERIFY(file->open(QIODevice::WriteOnly));
+        file->close();
         const int before = sheet->fixture->queued().size();
         const auto e = expectThrow<DatabaseException>(
             [&] { sheet->fixture->handler->uploadSheetPdf(sheet->game, file.get()); });

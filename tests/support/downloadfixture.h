@@ -11,6 +11,7 @@
 #include "progresswidget.h"
 #include "query.h"
 #include "remotedatabase.h"
+#include "scratchdatabase.h"
 #include "settings.h"
 #include "settingsdatabase.h"
 #include "settingshandler.h"
@@ -65,12 +66,7 @@ public:
         drop(remote);
     }
 
-    static void drop(Database* database)
-    {
-        const QString name = database->getConnectionName();
-        delete database;
-        QSqlDatabase::removeDatabase(name);
-    }
+    static void drop(Database* database) { ScratchDatabase::drop(database); }
 
     QString download() { return file->download(remote, settingsHandler, progress); }
 
