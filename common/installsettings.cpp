@@ -1,5 +1,6 @@
 #include "installsettings.h"
 
+#include "errorcodes.h"
 #include "settingsexception.h"
 
 #include <QDir>
@@ -84,10 +85,10 @@ qint64 InstallSettings::codeConstant(const QString& name)
 {
     bool ok = false;
     const QString raw = text(QStringLiteral("codes/") + name).trimmed();
-    qint64 value = raw.toLongLong(&ok, 0);
+    qint64 value = raw.toLongLong(&ok, ErrorCode::General);
     if (!ok)
         throw SettingsException(QStringLiteral("The code settings of this installation are missing or invalid (")
                                     + name + QStringLiteral(")! Please contact the system administrator."),
-                                0);
+                                ErrorCode::General);
     return value;
 }

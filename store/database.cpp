@@ -2,6 +2,7 @@
 
 #include "clocksource.h"
 #include "databaseexception.h"
+#include "errorcodes.h"
 
 #include <QMutex>
 #include <QSqlError>
@@ -58,7 +59,7 @@ void Database::open()
     if (db.isOpen())
         return;
     if (!db.open())
-        throw DatabaseException(name + QStringLiteral(" database: ") + db.lastError().text(), 100);
+        throw DatabaseException(name + QStringLiteral(" database: ") + db.lastError().text(), ErrorCode::CannotOpen);
     try {
         afterOpen();
     } catch (...) {

@@ -1,6 +1,7 @@
 #include "queuefile.h"
 
 #include "databaseexception.h"
+#include "errorcodes.h"
 #include "query.h"
 
 #include <QPair>
@@ -80,7 +81,7 @@ bool QueueFile::markInFlight(const QList<qint64>& ids)
 void QueueFile::abandon(const QString& label, const QString& error)
 {
     db.rollback();
-    throw DatabaseException(label + error, 0);
+    throw DatabaseException(label + error, ErrorCode::General);
 }
 
 void QueueFile::removeStatements(const QList<qint64>& ids)
@@ -88,7 +89,7 @@ void QueueFile::removeStatements(const QList<qint64>& ids)
     open();
     const QString label = QStringLiteral("Couldn't remove a replayed statement! Error:\n");
     if (!db.transaction())
-        throw DatabaseException(label + db.lastError().text(), 0);
+        throw DatabaseException(label + db.lastError().text(), ErrorCode::General);
     removeRows(ids, label);
     if (!db.commit())
         abandon(label, db.lastError().text());
@@ -118,7 +119,7 @@ void QueueFile::setAside(qint64 id, const QString& error, const QDateTime& when)
     open();
     const QString label = QStringLiteral("Couldn't set a refused statement aside! Error:\n");
     if (!db.transaction())
-        throw DatabaseException(label + db.lastError().text(), 0);
+        throw DatabaseException(label + db.lastError().text(), ErrorCode::General);
     Query copy(this);
     copy.prepare(QStringLiteral("INSERT INTO `waiting_refused` (`query`, `error`, `refused`) SELECT `query`, :error, "
                                 ":refused FROM waiting_query WHERE `id`=:id"));
@@ -147,7 +148,7 @@ void QueueFile::clearStatements()
     open();
     const QString label = QStringLiteral("Couldn't empty the queue! Error:\n");
     if (!db.transaction())
-        throw DatabaseException(label + db.lastError().text(), 0);
+        throw DatabaseException(label + db.lastError().text(), ErrorCode::General);
     const QStringList statements{QStringLiteral("DELETE FROM waiting_query"), QStringLiteral("DELETE FROM waiting_values"),
                                  QStringLiteral("DELETE FROM `waiting_inflight`"),
                                  QStringLiteral("DELETE FROM sqlite_sequence WHERE name='waiting_query'")};

@@ -14,13 +14,13 @@ RemoteDatabase::RemoteDatabase(QNetworkConfigurationManager* network, const QStr
     : Database(QStringLiteral("QMYSQL"), QStringLiteral("remote")), network(network)
 {
     if (host.isEmpty())
-        throw DatabaseException(QStringLiteral("The host can't be empty!"), 0);
+        throw DatabaseException(QStringLiteral("The host can't be empty!"), ErrorCode::General);
     if (databaseName.isEmpty())
-        throw DatabaseException(QStringLiteral("The database name can't be empty!"), 0);
+        throw DatabaseException(QStringLiteral("The database name can't be empty!"), ErrorCode::General);
     if (user.isEmpty())
-        throw DatabaseException(QStringLiteral("The user can't be empty!"), 0);
+        throw DatabaseException(QStringLiteral("The user can't be empty!"), ErrorCode::General);
     if (port < 1)
-        throw DatabaseException(QStringLiteral("The port has to be more than zero!"), 0);
+        throw DatabaseException(QStringLiteral("The port has to be more than zero!"), ErrorCode::General);
 
     this->host = host;
     this->port = port;
@@ -80,7 +80,7 @@ void RemoteDatabase::afterOpen()
     // plane.
     QSqlQuery names(db);
     if (!names.exec(QStringLiteral("SET NAMES utf8mb4")))
-        throw DatabaseException(name + QStringLiteral(" database: ") + names.lastError().text(), 100);
+        throw DatabaseException(name + QStringLiteral(" database: ") + names.lastError().text(), ErrorCode::CannotOpen);
 }
 
 RemoteDatabase::Failure RemoteDatabase::failureOf(const QSqlError& error)

@@ -30,7 +30,7 @@ SettingsHandler::SettingsHandler(SettingsDatabase* database)
     : database(database)
 {
     if (!database)
-        throw DatabaseException(QStringLiteral("The given database doesn't exist!"), 0);
+        throw DatabaseException(QStringLiteral("The given database doesn't exist!"), ErrorCode::General);
     QMutexLocker lock(&DatabaseLock::mutex());
     database->open();
 }
@@ -136,7 +136,7 @@ void SettingsHandler::loadPresets(QStringList& names, QStringList& descriptions)
     if (!query.execText(QStringLiteral("SELECT name_short, description FROM v2_leagues ORDER BY id ASC")))
         throw LoadException(QStringLiteral("Unable to load the preset settings from the database! Error:\n")
                                 + query.errorText(),
-                            0);
+                            ErrorCode::General);
     while (query.next()) {
         names << query.value(0).toString();
         descriptions << query.value(1).toString().replace(QStringLiteral("\\n"), QStringLiteral("\n"));
@@ -157,9 +157,9 @@ void SettingsHandler::loadSettings(Settings* settings, int id)
     if (!query.exec())
         throw LoadException(QStringLiteral("Unable to load the settings from the database! Error:\n")
                                 + query.errorText(),
-                            0);
+                            ErrorCode::General);
     if (!query.next())
-        throw LoadException(QStringLiteral("Unable to load the settings from the database!"), 0);
+        throw LoadException(QStringLiteral("Unable to load the settings from the database!"), ErrorCode::General);
 
     settings->setSport(query.value(0).toInt());
     settings->periods = query.value(1).toInt();
@@ -185,7 +185,7 @@ void SettingsHandler::loadCategories(QList<int>& ids)
     QMutexLocker lock(&DatabaseLock::mutex());
     Query query(database);
     if (!query.execText(QStringLiteral("SELECT id FROM v2_leagues ORDER BY id ASC")))
-        throw DatabaseException(QStringLiteral("The categories couldn't be loaded!"), 0);
+        throw DatabaseException(QStringLiteral("The categories couldn't be loaded!"), ErrorCode::General);
     while (query.next())
         ids << query.value(0).toInt();
 }
@@ -199,7 +199,7 @@ void SettingsHandler::loadPenaltyCodes(QMap<QString, QString>& codes, bool byDes
                                        "code<>'GAMI' ORDER BY description ASC")))
         throw LoadException(QStringLiteral("Unable to load the penaties from the database! Error:\n")
                                 + query.errorText(),
-                            0);
+                            ErrorCode::General);
     while (query.next()) {
         const QString description = query.value(0).toString();
         const QString code = query.value(1).toString();
@@ -218,7 +218,7 @@ void SettingsHandler::loadTeamCodePrefixes(QMap<QString, int>& prefixes)
     Query query(database);
     if (!query.execText(QStringLiteral("SELECT prefix FROM teamCodes ORDER BY rowid")))
         throw DatabaseException(QStringLiteral("Couldn't load the team member codes! Error:\n") + query.errorText(),
-                                22);
+                                ErrorCode::TeamCodesUnreadable);
     for (int n = 0; query.next(); ++n)
         prefixes.insert(query.value(0).toString(), n);
 }
@@ -230,7 +230,7 @@ void SettingsHandler::loadTeamCodes(QMap<QString, int>& prefixes, QMap<int, QStr
     Query query(database);
     if (!query.execText(QStringLiteral("SELECT prefix, code, description FROM teamCodes ORDER BY rowid")))
         throw DatabaseException(QStringLiteral("Couldn't load the team member codes! Error:\n") + query.errorText(),
-                                0);
+                                ErrorCode::General);
     for (int n = 0; query.next(); ++n) {
         prefixes.insert(query.value(0).toString(), n);
         codes.insert(n, query.value(1).toString());

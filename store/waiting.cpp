@@ -3,6 +3,7 @@
 #include "clocksource.h"
 #include "databaseexception.h"
 #include "databaselock.h"
+#include "errorcodes.h"
 #include "logger.h"
 #include "onlinestate.h"
 #include "query.h"
@@ -49,7 +50,7 @@ Waiting::Waiting(RemoteDatabase* remote, SettingsHandler* settings, QObject* par
 {
     accents = accentMap();
     if (!remote || !settings || !settings->getDatabase())
-        throw DatabaseException(QStringLiteral("The one of the given databases doesn't exist!"), 0);
+        throw DatabaseException(QStringLiteral("The one of the given databases doesn't exist!"), ErrorCode::General);
     this->remote = remote;
     this->settings = settings;
     settingsDatabase = settings->getDatabase();
@@ -335,7 +336,8 @@ void Waiting::store(WaitingQuery* query)
     insert.checkConnection();
     auto fail = [&](const QString& error) {
         db.rollback();
-        throw DatabaseException(QStringLiteral("Couldn't queue the statement for the federation! Error:\n") + error, 0);
+        throw DatabaseException(QStringLiteral("Couldn't queue the statement for the federation! Error:\n") + error,
+                                ErrorCode::General);
     };
     if (!db.transaction())
         fail(db.lastError().text());
