@@ -10,14 +10,17 @@
 #include <QPointer>
 
 namespace {
-void show(Notifier* notifier, int state, const QString& text)
+// The tip tells why the queue waits, if it does.
+void show(Notifier* notifier, int state, const QString& text, const QString& tip = QString())
 {
     QPointer<Notifier> target(notifier);
     QMetaObject::invokeMethod(
         notifier,
-        [target, state, text] {
-            if (target)
+        [target, state, text, tip] {
+            if (target) {
                 target->setStatus(state, text);
+                target->setToolTip(tip);
+            }
         },
         Qt::QueuedConnection);
 }
@@ -48,7 +51,8 @@ void Status::run()
         else if (waiting->isRunning())
             show(synchronize, 1,
                  QStringLiteral("Synchronizing (") + QString::number(waiting->remaining() + 1)
-                     + QStringLiteral(" remaining)"));
+                     + QStringLiteral(" remaining)"),
+                 waiting->problem());
         else
             show(synchronize, 0, QStringLiteral("Synchronized"));
 

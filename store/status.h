@@ -9,7 +9,8 @@ class SynchronizeNotifier;
 class Waiting;
 
 // Looks at the network and the queue every 250 ms and sets the two
-// indicators; the updates are carried out on the GUI thread.
+// indicators (the synchronisation indicator's tip says why the queue waits);
+// the updates are carried out on the GUI thread.
 class Status : public Thread
 {
 public:

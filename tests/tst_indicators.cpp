@@ -88,6 +88,9 @@ private slots:
             waiting.addQuery(new WaitingQuery("SELECT 2", {}), false);
             QTRY_COMPARE(synchronize.text(), QStringLiteral("Synchronizing (2 remaining)"));
             QCOMPARE(synchronize.picture(), img(":/Images/syncing.png"));
+            // Why it waits, on the indicator too.
+            QTRY_VERIFY2(synchronize.toolTip().startsWith(QStringLiteral("No connection to the federation: ")),
+                         qPrintable(synchronize.toolTip()));
             // A loopback federation counts as online whatever the network says.
             OnlineState::setForcedOffline(false);
             Status loopback(nullptr, &internet, &waiting, &synchronize, nullptr);
