@@ -1,22 +1,27 @@
 #include "fontsubstitutes.h"
-#include "logger.h"
+#include "tavlon.h"
 
 #include <QApplication>
-#include <QTextStream>
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    auto* app = new QApplication(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral("1.3.0.2"));
     QApplication::setApplicationName(QStringLiteral("Tavlon"));
     QApplication::setOrganizationName(QStringLiteral("Tavlon"));
     QApplication::setQuitOnLastWindowClosed(true);
     FontSubstitutes::install();
 
-    Logger* log = Logger::instance();
-    log->log(QStringLiteral("Logger initialised!"), QStringLiteral("GUI"));
-    QTextStream(stderr) << "Tavlon " << QApplication::applicationVersion()
-                        << ": the data layer and the model are built; the main window is not there yet.\n";
-    delete log;
-    return 0;
+    auto* window = new Tavlon(nullptr);
+    if (!window->runAllowed) {
+        delete window;
+        delete app;
+        return 0;
+    }
+    window->startThreads();
+    window->QWidget::showMaximized();
+    const int code = QApplication::exec();
+    delete window;
+    delete app;
+    return code;
 }

@@ -192,6 +192,24 @@ TAB_ICONS = {
 }
 
 
+def draw_print(u, v):
+    # A printer: a sheet coming out of a grey body with a paper tray.
+    if 0.28 < u < 0.72 and 0.12 < v < 0.42:
+        return (255, 255, 255) if not (0.3 < u < 0.7 and 0.14 < v < 0.4) else (245, 245, 245)
+    if 0.1 < u < 0.9 and 0.4 < v < 0.72:
+        if 0.72 < u < 0.8 and 0.47 < v < 0.53:
+            return GREEN
+        return GREY
+    if 0.28 < u < 0.72 and 0.72 <= v < 0.9:
+        return (255, 255, 255) if not (0.34 < u < 0.66 and abs(v - 0.8) < 0.02) else (40, 40, 40)
+    return None
+
+
+WINDOW_ICONS = {
+    "print.png": draw_print,
+}
+
+
 def placeholder(width, height, ground, figure):
     """The passport picture of a person without a photo: a grey silhouette."""
     rows = []
@@ -492,6 +510,8 @@ if __name__ == "__main__":
         (HERE / name).write_bytes(png(icon(32, draw)))
     for name, draw in MEMBER_ICONS.items():
         (HERE / name).write_bytes(png(icon(20, draw)))
+    for name, draw in WINDOW_ICONS.items():
+        (HERE / name).write_bytes(png(icon(32, draw)))
     for name, (ground, figure) in PLACEHOLDERS.items():
         (HERE / name).write_bytes(png(placeholder(120, 150, ground, figure)))
     for number in SHEET_TEMPLATES:

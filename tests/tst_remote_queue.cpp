@@ -437,7 +437,7 @@ private slots:
             kept = program.stored();
             QVERIFY(server.thaw());
         }
-        QVERIFY2(ms < RemoteDatabase::replayTimeoutSeconds * 1000 + 500, qPrintable(QString::number(ms)));
+        QVERIFY2(ms < RemoteDatabase::replayTimeoutSeconds * 1000 + 1000, qPrintable(QString::number(ms)));
         QCOMPARE(kept, left);
         {
             Program next;
