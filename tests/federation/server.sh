@@ -22,8 +22,10 @@ client() { mariadb --no-defaults --user=root --socket="$dir/sock" "$@"; }
 init() {
     rm -rf "$dir/data"
     mkdir -p "$dir/data"
+    # Temporary tables in the server's own folder: servers of parallel test
+    # runs share /tmp, and their temporary table names can clash there.
     mariadb-install-db --no-defaults --force --auth-root-authentication-method=normal \
-        --user=root --datadir="$dir/data" --skip-name-resolve >"$dir/install.log" 2>&1 \
+        --user=root --datadir="$dir/data" --tmpdir="$dir" --skip-name-resolve >"$dir/install.log" 2>&1 \
         || { cat "$dir/install.log" >&2; die "mariadb-install-db failed"; }
 }
 
@@ -79,7 +81,7 @@ start() {
     for _ in $(seq 1 20); do
         port=$(shuf -i 20000-45000 -n 1)
         port_free "$port" || continue
-        setsid mariadbd --no-defaults --user=root --datadir="$dir/data" \
+        setsid mariadbd --no-defaults --user=root --datadir="$dir/data" --tmpdir="$dir" \
             --bind-address=127.0.0.1 --port="$port" --socket="$dir/sock" \
             --pid-file="$dir/pid" --skip-grant-tables=0 --skip-name-resolve \
             --innodb-buffer-pool-size=16M --log-error="$dir/server.log" \
