@@ -20,12 +20,12 @@ die() { echo "server.sh: $*" >&2; exit 1; }
 client() { mariadb --no-defaults --user=root --socket="$dir/sock" "$@"; }
 
 init() {
-    rm -rf "$dir/data"
-    mkdir -p "$dir/data"
-    # Temporary tables in the server's own folder: servers of parallel test
-    # runs share /tmp, and their temporary table names can clash there.
+    rm -rf "$dir/data" "$dir/tmp"
+    mkdir -p "$dir/data" "$dir/tmp"
+    # Temporary tables of the set-up in a folder of its own: several servers
+    # set up at once in the shared /tmp have lost them to each other.
     mariadb-install-db --no-defaults --force --auth-root-authentication-method=normal \
-        --user=root --datadir="$dir/data" --tmpdir="$dir" --skip-name-resolve >"$dir/install.log" 2>&1 \
+        --user=root --datadir="$dir/data" --tmpdir="$dir/tmp" --skip-name-resolve >"$dir/install.log" 2>&1 \
         || { cat "$dir/install.log" >&2; die "mariadb-install-db failed"; }
 }
 
@@ -81,7 +81,7 @@ start() {
     for _ in $(seq 1 20); do
         port=$(shuf -i 20000-45000 -n 1)
         port_free "$port" || continue
-        setsid mariadbd --no-defaults --user=root --datadir="$dir/data" --tmpdir="$dir" \
+        setsid mariadbd --no-defaults --user=root --datadir="$dir/data" \
             --bind-address=127.0.0.1 --port="$port" --socket="$dir/sock" \
             --pid-file="$dir/pid" --skip-grant-tables=0 --skip-name-resolve \
             --innodb-buffer-pool-size=16M --log-error="$dir/server.log" \
