@@ -45,6 +45,14 @@ class ControlpanelTest : public QObject
         panel->setGame(g->game, host);
     }
 
+    // Five minutes of overtime, then penalty shots.
+    static void overtimeAndShots(Settings* s)
+    {
+        s->overtime = true;
+        s->overtimeLength = 300;
+        s->penaltyShots = true;
+    }
+
     QTimer* refreshTimer() const
     {
         for (QTimer* t : panel->findChildren<QTimer*>())
@@ -553,11 +561,7 @@ private slots:
     void suddenDeath()
     {
         QFETCH(bool, clockRunning);
-        open([](Settings* s) {
-            s->overtime = true;
-            s->overtimeLength = 300;
-            s->penaltyShots = true;
-        });
+        open(overtimeAndShots);
         panel->updateButtons();
         playRegulation({{600, false}, {1800, true}});
         QCOMPARE(label("Notice")->text(), QStringLiteral("Overtime"));
@@ -587,6 +591,28 @@ private slots:
         QCOMPARE(storedClock(), qMakePair(QStringLiteral("4"), QStringLiteral("00:03:10")));
         QCOMPARE(g->fixture.queued().size(), queued);
         QCOMPARE(label("mainTimer")->text(), QStringLiteral("03:10"));
+    }
+
+    void overtimeGoalWhileTheShootOutBegins()
+    {
+        open(overtimeAndShots);
+        panel->updateButtons();
+        playRegulation({{600, false}, {1800, true}});
+        start();
+        until(3899);
+        // The dialog stays open across the end of the overtime: the tick
+        // begins the shoot-out meanwhile, but the goal fell before.
+        host->whileDialogOpen = [this] { seconds(5); };
+        goal(true);
+        QCOMPARE(host->shootOuts, 1);
+        QCOMPARE(host->overtimes, 2);
+        QVERIFY(!panel->inPenaltyShots);
+        QCOMPARE(label("Notice")->text(), QStringLiteral("End of the game"));
+        QCOMPARE(label("scoreB")->text(), QStringLiteral("2"));
+        QCOMPARE(board("scoreA")->text(), QStringLiteral("1"));
+        QCOMPARE(panel->getGameTime(), 3899.0f);
+        QVERIFY(panel->penaltyShotsDecided());
+        QCOMPARE(states(), QStringLiteral("00000000"));
     }
 
     void endShownStopsBreaksAndTimeOuts()
@@ -653,13 +679,7 @@ private slots:
         if (!tied)
             g->game->addGoal(new Goal("EQ", 100, g->team(false)->players.first(), nullptr, nullptr), false);
         const int hornsBefore = horns;
-        open(
-            [](Settings* s) {
-                s->overtime = true;
-                s->overtimeLength = 300;
-                s->penaltyShots = true;
-            },
-            time, period);
+        open(overtimeAndShots, time, period);
         QCOMPARE(panel->currentPeriod, shownPeriod);
         QCOMPARE(label("mainTimer")->text(), shownClock);
         QCOMPARE(label("Notice")->text(), notice);
