@@ -386,6 +386,7 @@ void Tavlon::setTabButtons()
 {
     if (!game)
         return;
+    applyTabRules();
 }
 
 // ---- Preferences ----
