@@ -47,7 +47,6 @@ SettingsWindow::SettingsWindow(SettingsHandler* settingsHandler, QWidget* parent
             ui->settings->addItem(name);
         settingsHandler->loadCategories(leagueIds);
     } catch (...) {
-        // The scenes must not outlive their views' form.
         delete ui;
         throw;
     }
@@ -198,7 +197,8 @@ void SettingsWindow::settingsChanged(int index)
 {
     if (index != 0) {
         ui->loadButton->setEnabled(true);
-        ui->info->setText(leagueDescriptions.value(index));
+        // The federation's text, shown as text.
+        ui->info->setPlainText(leagueDescriptions.value(index));
     } else {
         ui->loadButton->setEnabled(false);
         ui->info->clear();
@@ -518,8 +518,9 @@ SettingsWindow::Snapshot SettingsWindow::snapshot() const
     for (QCheckBox* box : {ui->overtime, ui->pentaltyShots})
         kept.widgets.append({box, box->isChecked()});
     kept.widgets.append({ui->dateTimeEdit, ui->dateTimeEdit->dateTime()});
+    // Each widget's own flag, not the one it inherits from a disabled parent.
     for (QWidget* widget : findChildren<QWidget*>())
-        kept.enabled.append({widget, widget->isEnabled()});
+        kept.enabled.append({widget, !widget->testAttribute(Qt::WA_ForceDisabled)});
     return kept;
 }
 
@@ -555,6 +556,8 @@ void SettingsWindow::showEvent(QShowEvent* event)
 
 void SettingsWindow::reject()
 {
-    restore(atShow);
+    // Only a run in progress has a state to go back to.
+    if (isVisible())
+        restore(atShow);
     QDialog::reject();
 }

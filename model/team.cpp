@@ -582,10 +582,15 @@ int Team::goalsInPeriod(const Settings* s, const int& period) const
         return 0;
     const double length = s->periodLength;
     const double end = double(period) * length;
+    // Only the shoot-out's goal stays out of the periods; any other goal at
+    // a period's last second counts in that period, so the periods add up.
+    const double shootOut = regularEnd(s) + (s->overtime ? double(s->overtimeLength) : 0.0);
     int count = 0;
     for (const Goal* g : goals) {
         const double t = g->time;
-        if (afterPeriodStart(t, period, length) && (s->penaltyShots ? t < end : t <= end))
+        if (s->penaltyShots && t == shootOut && g->situation == QLatin1String("PS"))
+            continue;
+        if (afterPeriodStart(t, period, length) && t <= end)
             ++count;
     }
     return count;

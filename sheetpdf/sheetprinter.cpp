@@ -260,7 +260,10 @@ void SheetPrinter::drawImage(const QString& path, const QRectF& place)
 
 void SheetPrinter::drawText(float x, float y, const QString& text)
 {
-    painter.drawStaticText(QPointF(trunc(x), trunc(y)), QStaticText(text));
+    // Names come from the federation: never read as markup.
+    QStaticText staticText(text);
+    staticText.setTextFormat(Qt::PlainText);
+    painter.drawStaticText(QPointF(trunc(x), trunc(y)), staticText);
 }
 
 // ---------------------------------------------------------------- header and bottom band

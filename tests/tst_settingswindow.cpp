@@ -39,7 +39,7 @@ const char* const leagues =
     "ClubCostLinA, Template) VALUES "
     "(7, 1, 'NLA', 'Top league\\nice', 3, 20, '1', 5, 0, 1, '00:00:30', 1, '00:00:00', '15;15', 100, 50, 1), "
     "(8, 1, 'ONE', 'One period', 1, 10, '0', 0, 0, 0, '00:00:00', 0, '00:00:00', '', 0, 0, 1), "
-    "(9, 2, 'INL', 'Inline', 2, 25, '0', 0, 10, 1, '00:01:00', 0, '00:10:00.000', '10', 60, 30, 2), "
+    "(9, 2, 'INL', '<b>Inline</b>', 2, 25, '0', 0, 10, 1, '00:01:00', 0, '00:10:00.000', '10', 60, 30, 2), "
     "(10, 1, 'NEG', 'Broken breaks', 3, 20, '0', 0, 0, 1, '00:00:30', 0, '00:00:00', '-5;15', 0, 0, 1), "
     "(11, 0, 'NOS', 'No sport', 3, 20, '0', 0, 0, 1, '00:00:30', 0, '00:00:00', '15;15', 0, 0, 1)";
 
@@ -124,6 +124,9 @@ private slots:
         QCOMPARE(field(&w, "overtimeMin")->text(), QStringLiteral("05"));
         QCOMPARE(field(&w, "timeOutSec")->text(), QStringLiteral("30"));
         QCOMPARE(field(&w, "breakMin")->text(), QStringLiteral("m"));
+        // A description is the federation's text, never markup.
+        box->setCurrentIndex(3);
+        QCOMPARE(child<QTextBrowser>(&w, "info")->toPlainText(), QStringLiteral("<b>Inline</b>"));
         box->setCurrentIndex(0);
         QVERIFY(!ok->isEnabled());
         QVERIFY(!load->isEnabled());

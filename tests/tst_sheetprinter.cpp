@@ -537,6 +537,17 @@ private slots:
         QCOMPARE(countWord(QStringLiteral("55:00")), 0);
     }
 
+    // Names are printed as they are, never read as markup.
+    void markupInNames()
+    {
+        sheet->game->teamA->name = QStringLiteral("Home <b>Stars</b> & Co");
+        sheet->player(false, Person::Forward, 9, "<i>nine</i>", "Nino");
+        QVERIFY(render());
+        QVERIFY2(findText("TEAM A: Home <b>Stars</b> & Co (101)", 3, 67).isEmpty(),
+                 qPrintable(findText("TEAM A: Home <b>Stars</b> & Co (101)", 3, 67)));
+        QVERIFY2(findText("<i>nine</i> Nino", 49, 103).isEmpty(), qPrintable(findText("<i>nine</i> Nino", 49, 103)));
+    }
+
     // Each page holds 22 goals and 22 penalties of each team; everything
     // else is drawn again on every page.
     void pages_data()

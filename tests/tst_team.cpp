@@ -732,7 +732,7 @@ private slots:
         const QVector<float> times{0, 1200, 1200.5f, 2400, 2400.5f, 3600};
         QTest::newRow("closed period ends") << false << 3 << times << QVector<int>{2, 2, 2}
                                             << QVector<float>{200, 200, 200};
-        QTest::newRow("penalty shots open the ends") << true << 3 << times << QVector<int>{1, 1, 1}
+        QTest::newRow("penalty shots keep the ends of play") << true << 3 << times << QVector<int>{2, 2, 2}
                                                      << QVector<float>{200, 200, 200};
         QTest::newRow("no periods") << false << 0 << times << QVector<int>{} << QVector<float>{};
         QTest::newRow("four periods, no events") << false << 4 << QVector<float>{} << QVector<int>{0, 0, 0, 0}
@@ -810,7 +810,8 @@ private slots:
         QCOMPARE(team.hasOvertimeGoal(&settings), overtimeGoal);
         QCOMPARE(team.penaltyTimeInOvertime(&settings), overtimePenalty);
         QCOMPARE(team.hasPenaltyShotGoal(&settings), shotGoal);
-        QCOMPARE(team.goalsInPeriod(&settings, 3), time < 3600 ? 1 : 0); // open end with penalty shots
+        // Only the shoot-out's own goal stays out of the last period.
+        QCOMPARE(team.goalsInPeriod(&settings, 3), time <= 3600 && !shotGoal ? 1 : 0);
     }
 };
 
