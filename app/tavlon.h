@@ -26,6 +26,7 @@ class QTimer;
 class About;
 class RemoteDatabase;
 class Settings;
+class SettingsTeamNames;
 class SettingsDatabase;
 class SettingsHandler;
 class SettingsWindow;
@@ -238,6 +239,8 @@ private:
     void applyTabRules();
     void startGame();
     void endAs(int endType);
+    // The settings window's names as the control panel reads them.
+    SettingsTeamNames* teamNames = nullptr;
 };
 
 #endif // TAVLON_H

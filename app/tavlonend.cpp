@@ -1,6 +1,7 @@
 #include "tavlon.h"
 #include "ui_tavlon.h"
 
+#include "controlpanel.h"
 #include "exceptions.h"
 #include "game.h"
 #include "gamehandler.h"
@@ -134,6 +135,8 @@ bool Tavlon::gameStarted(bool justStarted)
         for (const QVector<Tab*>* tabs : {&teamTabsA, &teamTabsB})
             if (Tab* tab = tabs->value(index))
                 tab->loadHelpTable();
+    if (controlpanel)
+        controlpanel->updateButtons();
     setTabButtons();
     updateScoreA();
     updateScoreB();
@@ -175,7 +178,6 @@ void Tavlon::endAs(int endType)
 
 bool Tavlon::endGame(bool interactive)
 {
-    Q_UNUSED(interactive)
     if (game->ended) {
         disableEndActions();
         return true;
@@ -200,8 +202,18 @@ bool Tavlon::endGame(bool interactive)
             return false;
         }
         if (scoreboard) {
-            // The control panel decides the end time once it is wired.
-            endTime = settings->periods * settings->periodLength;
+            if (!controlpanel->canEndGame(false)) {
+                errorBox.exec(QStringLiteral("The time on the scoreboard isn't a valid endtime of the game!\nIf you "
+                                             "aren't using the scoreboard, disable it in the preferences."));
+                return false;
+            }
+            endTime = controlpanel->getGameTime();
+            if (settings->penaltyShots && equal && !controlpanel->penaltyShotsDecided()) {
+                errorBox.exec(QStringLiteral("The number of scored penalty shots is still equal!\nThe game can only "
+                                             "end when one of the teams has\nscored more penalty shots than the "
+                                             "other team."));
+                return false;
+            }
         } else {
             endTime = settings->periods * settings->periodLength;
             if (game->endType == Game::Overtime) {
@@ -224,6 +236,8 @@ bool Tavlon::endGame(bool interactive)
     gameHandler->endGame(game, spectators, endTime);
 
     disableEndActions();
+    if (controlpanel)
+        controlpanel->endGame(endTime, interactive);
     game->ended = true;
     log(QStringLiteral("The game has ended!"), gameCode);
     finishLongPenalties(endTime, false);

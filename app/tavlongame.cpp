@@ -2,6 +2,7 @@
 #include "ui_tavlon.h"
 
 #include "databaseexception.h"
+#include "controlpanel.h"
 #include "exceptions.h"
 #include "game.h"
 #include "gamedatabase.h"
@@ -15,6 +16,7 @@
 #include "remotedatabase.h"
 #include "settings.h"
 #include "settingsexception.h"
+#include "settingsteamnames.h"
 #include "settingswindow.h"
 #include "slotguard.h"
 #include "tab.h"
@@ -203,6 +205,10 @@ void Tavlon::loadGame(int gameNumber, bool newFile)
     }
 
     SlotGuard::run(&errorBox, [&] {
+        if (controlpanel) {
+            teamNames = new SettingsTeamNames(settingsWindow);
+            controlpanel->setGame(game, teamNames);
+        }
         createTabs();
         updateActions();
         updateTeamNames();
@@ -230,6 +236,10 @@ void Tavlon::closeGame()
 {
     if (!game)
         return;
+    if (controlpanel)
+        controlpanel->removeGame();
+    delete teamNames;
+    teamNames = nullptr;
     if (gameHandler && !interfaceLocked) {
         try {
             gameHandler->addLock();
@@ -285,6 +295,8 @@ void Tavlon::updateTeamNames()
         if (gameHandler)
             gameHandler->renameTeam(nameB, settingsWindow->clubNumberB, true);
         log(QStringLiteral("New name of the visiting team: ") + nameB, gameCode);
+        if (controlpanel && teamNames)
+            controlpanel->updateTeamNames();
         log(QStringLiteral("Team names have been updated."), gameCode);
     });
 }

@@ -1,6 +1,7 @@
 #include "tavlon.h"
 #include "ui_tavlon.h"
 
+#include "controlpanel.h"
 #include "game.h"
 #include "goaliechangetab.h"
 #include "goaltab.h"
@@ -9,6 +10,7 @@
 #include "penalty.h"
 #include "penaltytab.h"
 #include "penaltytablewidget.h"
+#include "penaltytimertab.h"
 #include "preferences.h"
 #include "signature.h"
 #include "team.h"
@@ -50,8 +52,8 @@ void Tavlon::createTabs()
                 nullptr,
                 new GoalTab(settings, team, gameHandler, preferences, game),
                 new PenaltyTab(settings, team, settingsHandler, gameHandler, preferences),
-                new GoalieChangeTab(settings, team, gameHandler, preferences, nullptr),
-                new TimeOutTab(settings, team, gameHandler, preferences, nullptr)};
+                new GoalieChangeTab(settings, team, gameHandler, preferences, controlpanel),
+                new TimeOutTab(settings, team, gameHandler, preferences, controlpanel)};
     }
 
     placeTabs(ui->tab, gameTabs);
@@ -60,6 +62,17 @@ void Tavlon::createTabs()
 
     connect(tabAt<GoalTab>(teamTabsA, GoalsTabIndex), &GoalTab::updateScore, this, &Tavlon::updateScoreA);
     connect(tabAt<GoalTab>(teamTabsB, GoalsTabIndex), &GoalTab::updateScore, this, &Tavlon::updateScoreB);
+    if (controlpanel) {
+        connect(controlpanel->penaltyTimersA, &PenaltyTimerTab::updatePenalty, this, &Tavlon::updatePenaltyA);
+        connect(controlpanel->penaltyTimersB, &PenaltyTimerTab::updatePenalty, this, &Tavlon::updatePenaltyB);
+        for (bool visiting : {false, true}) {
+            auto* penalties = tabAt<PenaltyTab>(visiting ? teamTabsB : teamTabsA, PenaltiesTabIndex);
+            PenaltyTimerTab* timers = visiting ? controlpanel->penaltyTimersB : controlpanel->penaltyTimersA;
+            connect(penalties, &PenaltyTab::newPenalty, timers, &PenaltyTimerTab::createTimer);
+            connect(penalties, &PenaltyTab::penaltyEdited, timers, &PenaltyTimerTab::updateTimer);
+            connect(penalties, &PenaltyTab::penaltyDeleted, timers, &PenaltyTimerTab::deleteTimer);
+        }
+    }
 
     loadTabs();
     applyPreferences();
@@ -111,6 +124,8 @@ void Tavlon::updateScoreA()
     if (!game)
         return;
     ui->scoreA->setText(game->started ? QString::number(teamA->goals.size()) : QStringLiteral("-"));
+    if (controlpanel)
+        controlpanel->updateScoreA();
 }
 
 void Tavlon::updateScoreB()
@@ -118,6 +133,8 @@ void Tavlon::updateScoreB()
     if (!game)
         return;
     ui->scoreB->setText(game->started ? QString::number(teamB->goals.size()) : QStringLiteral("-"));
+    if (controlpanel)
+        controlpanel->updateScoreB();
 }
 
 void Tavlon::addGoal(int situation, float time, bool visiting)
