@@ -2,6 +2,8 @@
 #include "ui_tavlon.h"
 
 #include "about.h"
+#include "controlpanel.h"
+#include "scoreboard.h"
 #include "errorcodes.h"
 #include "exceptions.h"
 #include "game.h"
@@ -89,6 +91,8 @@ Tavlon::~Tavlon()
 
     delete about;
     about = nullptr;
+    delete controlpanel;
+    controlpanel = nullptr;
     delete preferences;
     preferences = nullptr;
     delete ui;
@@ -192,6 +196,7 @@ void Tavlon::initStatusBar()
 
 void Tavlon::initControlpanel()
 {
+    controlpanel = new Controlpanel(settingsHandler, preferences, this);
 }
 
 void Tavlon::startThreads()
@@ -244,6 +249,14 @@ void Tavlon::removeDatabaseConnection(GameDatabase*& database)
 
 void Tavlon::closeEvent(QCloseEvent* event)
 {
+    // The scoreboard can be shown while the panel is hidden; it must go too,
+    // or the program would not end with the main window.
+    if (controlpanel) {
+        if (controlpanel->isVisible())
+            controlpanel->close();
+        if (controlpanel->scoreboard && controlpanel->scoreboard->isVisible())
+            controlpanel->scoreboard->close();
+    }
     if (settingsWindow && settingsWindow->isVisible())
         settingsWindow->close();
     if (about && about->isVisible())
@@ -299,22 +312,52 @@ void Tavlon::on_actionReferees_triggered() { gameTab(RefereesTabIndex); }
 
 void Tavlon::on_actionControlpanel_triggered()
 {
+    if (!controlpanel)
+        return;
+    controlpanel->QMainWindow::show();
+    controlpanel->raise();
 }
 
 void Tavlon::on_actionShowScoreBoard_triggered()
 {
+    if (!controlpanel)
+        return;
+    controlpanel->scoreboard->show();
+    ui->actionShowScoreBoard->setEnabled(false);
+    ui->actionHideScoreboard->setEnabled(true);
+    ui->menuFullscreen->setEnabled(true);
 }
 
 void Tavlon::on_actionHideScoreboard_triggered()
 {
+    on_actionDisableFullscreen_triggered();
+    if (controlpanel)
+        controlpanel->scoreboard->hide();
+    ui->actionShowScoreBoard->setEnabled(true);
+    ui->actionHideScoreboard->setEnabled(false);
+    ui->menuFullscreen->setEnabled(false);
+}
+
+void Tavlon::hideScoreboard()
+{
+    on_actionHideScoreboard_triggered();
 }
 
 void Tavlon::on_actionEnableFullscreen_triggered()
 {
+    if (!controlpanel)
+        return;
+    controlpanel->scoreboard->showFullScreen();
+    ui->actionEnableFullscreen->setEnabled(false);
+    ui->actionDisableFullscreen->setEnabled(true);
 }
 
 void Tavlon::on_actionDisableFullscreen_triggered()
 {
+    if (controlpanel && controlpanel->scoreboard->isFullScreen())
+        controlpanel->scoreboard->showNormal();
+    ui->actionEnableFullscreen->setEnabled(true);
+    ui->actionDisableFullscreen->setEnabled(false);
 }
 
 void Tavlon::on_actionShowLog_triggered()
@@ -380,6 +423,8 @@ void Tavlon::updateActions()
     ui->actionStart->setEnabled(open && !game->started);
     ui->menuScoreboard->setEnabled(panel);
     ui->actionControlpanel->setEnabled(panel);
+    if (controlpanel && !panel)
+        controlpanel->close();
 }
 
 void Tavlon::setTabButtons()
@@ -426,6 +471,12 @@ void Tavlon::on_actionPreferences_triggered()
             applyPreferences();
     }
     updateActions();
+    if (controlpanel) {
+        if (preferences->scoreboard)
+            controlpanel->startTimer();
+        else
+            controlpanel->stopTimer();
+    }
 }
 
 // ---- Update check ----

@@ -1,8 +1,10 @@
 #ifndef TAVLON_H
 #define TAVLON_H
 
+#include "controlpanelhost.h"
 #include "errorbox.h"
 #include "infobox.h"
+#include "sheetprinter.h"
 
 #include <QMainWindow>
 #include <QNetworkConfigurationManager>
@@ -56,7 +58,7 @@ enum TeamTabIndex {
 // The start-up, shut-down, menus, views, preferences and update check live in
 // tavlon.cpp; the life of a game (open, load, close, tabs, start, end, lock,
 // send, heart-beat) in tavlongame.cpp and its neighbours.
-class Tavlon : public QMainWindow
+class Tavlon : public QMainWindow, public ControlpanelHost
 {
     Q_OBJECT
 
@@ -70,11 +72,12 @@ public:
     void startThreads();
 
     // Calls of the control panel (goal and penalty buttons, shoot-out, the
-    // start of overtime and penalty shots).
-    void addGoal(int situation, float time, bool teamB);
-    void addPenalty(float time, bool teamB);
-    void overtimeStarted();
-    void penaltyShotsStarted();
+    // start of overtime and penalty shots, the scoreboard closed by its frame).
+    void addGoal(int situation, float time, bool teamB) override;
+    void addPenalty(float time, bool teamB) override;
+    void overtimeStarted() override;
+    void penaltyShotsStarted() override;
+    void hideScoreboard() override;
 
     // ---- Start-up state ----
     bool runAllowed = true;
@@ -107,6 +110,7 @@ public:
     SettingsDatabase* settingsDatabase = nullptr;
     GameHandler* gameHandler = nullptr;
     SettingsHandler* settingsHandler = nullptr;
+    SheetPrinter sheetPrinter;
 
     // ---- The open game ----
     Settings* settings = nullptr;

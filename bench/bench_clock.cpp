@@ -109,6 +109,9 @@ void tickCost()
     const int samples = 4000;
     QVector<double> tick, saving;
     for (int i = 0; i < samples; ++i) {
+        // Every tenth tick writes the clock, as a tick does once a second.
+        if (i % 10 == 0)
+            game.panel->lastClockText.clear();
         const bool saves = game.panel->clock->toString() != game.panel->lastClockText;
         QElapsedTimer t;
         t.start();
@@ -182,7 +185,7 @@ double servedDrift(Game& game, const QVector<QPair<PenaltyTimer*, float>>& start
     double worst = 0;
     const float gameTime = game.panel->getGameTime();
     for (const auto& s : started) {
-        const double served = double(s.first->length) - double(s.first->getTime());
+        const double served = double(s.first->penalty->duration) - double(s.first->getTime());
         const double clockServed = double(gameTime) - double(s.second);
         worst = std::max(worst, std::fabs(served - clockServed) * 1000.0);
     }
@@ -230,7 +233,7 @@ void simulatedDrift()
     std::printf("simulated_start_stop_pairs: %d\n", pairs);
     print("simulated_tab_vs_panel_game_time_max", tabDrift, "ms");
     print("simulated_clock_vs_penalty_timers_max", servedDrift(game, started), "ms");
-    print("simulated_period_end_overshoot_max", overshoot, "ms");
+    print("simulated_clock_past_period_length_max", overshoot, "ms");
 }
 
 void realClockDrift()

@@ -40,6 +40,10 @@ Controlpanel::Controlpanel(SettingsHandler* settingsHandler, Preferences* prefer
       settingsHandler(settingsHandler)
 {
     ui->setupUi(this);
+    // The panel keeps its designed size whatever the preferred font size.
+    QFont designed = font();
+    designed.setPointSizeF(double(Preferences::designedSize));
+    setFont(designed);
     initWidgets();
     log(QStringLiteral("Control panel initialised!"), gui);
 }
@@ -366,6 +370,13 @@ void Controlpanel::updateCP()
         }
     } else if (t >= settings->periodLength) {
         toggleTimers();
+        // The tick comes up to 250 ms after the end: the period stops at its
+        // length, and the penalties get back what they ran past it, so they
+        // end at their nominal game time in the next period.
+        const float overshoot = clock->getTime() - settings->periodLength;
+        clock->setTime(settings->periodLength);
+        penaltyTimersA->giveBack(overshoot);
+        penaltyTimersB->giveBack(overshoot);
         soundHorn();
         if (!checkOvertime(true) && !checkPenaltyShots() && !isPlayOver())
             endPeriod();

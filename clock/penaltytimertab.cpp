@@ -248,6 +248,15 @@ void PenaltyTimerTab::releaseTimer(float time)
     }
 }
 
+void PenaltyTimerTab::giveBack(float seconds)
+{
+    if (!(seconds > 0))
+        return;
+    for (PenaltyTimer* timer : qAsConst(running))
+        if (!timer->running)
+            timer->setTime(timer->getTime() + seconds);
+}
+
 void PenaltyTimerTab::removeTimer(Penalty* penalty)
 {
     for (int i = penalties.size() - 1; i >= 0; --i) {

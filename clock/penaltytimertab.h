@@ -32,6 +32,9 @@ public:
     void reset(float time);
     // Ends the first running minor that a power-play goal at that time may end.
     void releaseTimer(float time);
+    // Adds the seconds to every stopped running timer: time they ran after
+    // the game clock had already stood still.
+    void giveBack(float seconds);
     void setFontSize(const float& size);
 
     // Clock reading plus the start of the period, in seconds.

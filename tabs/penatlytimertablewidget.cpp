@@ -13,6 +13,8 @@ PenatlyTimerTableWidget::PenatlyTimerTableWidget(QVector<Penalty*>* penalties, Q
     setMinimumWidth(109);
     setMaximumWidth(109);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A wide system font may cut a time, but never hide it behind "...".
+    setTextElideMode(Qt::ElideNone);
     verticalHeader()->setVisible(false);
     setColumnCount(2);
     setHorizontalHeaderLabels({QStringLiteral("Nr"), QStringLiteral("Time")});

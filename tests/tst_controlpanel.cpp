@@ -723,8 +723,15 @@ private slots:
         QRandomGenerator random(20241005);
         start();
         int issued = 0;
+        float worst = 0;
         for (;;) {
             tick(237 + int(random.bounded(14)));
+            // Every running penalty has served exactly the game time since
+            // its start.
+            for (const PenaltyTimerTab* tab : {panel->penaltyTimersA, panel->penaltyTimersB})
+                for (PenaltyTimer* t : tab->running)
+                    worst = qMax(worst, qAbs(t->getTime() - (t->penalty->duration
+                                                              - (panel->getGameTime() - t->penalty->timeIn))));
             if (panel->currentPeriod == 3 && !panel->clock->running && panel->getGameTime() >= 3600)
                 break;
             if (panel->countDown->running)
@@ -745,6 +752,7 @@ private slots:
             }
         }
         QVERIFY(issued > 10);
+        QVERIFY2(worst < 0.002f, qPrintable(QString::number(worst)));
         for (bool b : {false, true})
             for (const Penalty* p : g->team(b)->penalties)
                 if (p->timeOut >= 0)
@@ -860,6 +868,7 @@ private slots:
     void screenshotsInPlay()
     {
         open();
+        panel->updateTeamNames();
         panel->updateButtons();
         start();
         until(300);

@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
 # A private MariaDB server standing in for the federation's database.
 #
-#   server.sh start DIR   makes a fresh server in DIR on a free loopback port,
-#                         loads schema.sql and seed.sql, creates the program's
-#                         account and writes DIR/env.ini (installation settings)
+#   server.sh start DIR [SEED]
+#                         makes a fresh server in DIR on a free loopback port,
+#                         loads schema.sql and SEED (seed.sql unless given),
+#                         creates the program's account and writes DIR/env.ini
+#                         (installation settings)
 #   server.sh stop DIR    stops that server and waits until it is gone
+#   server.sh resume DIR  starts that server again on its data and port
+#
+# The server runs as the invoking user (as root only where that is who runs
+# it, in CI), bound to loopback.
 #
 # Used by the test support class, which runs the server process itself:
 #   server.sh init DIR        only the data directory
-#   server.sh load DIR PORT   schema, seed, account and env.ini on a running server
+#   server.sh load DIR PORT [SEED]   schema, seed, account and env.ini on a running server
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -25,7 +31,7 @@ init() {
     # Temporary tables of the set-up in a folder of its own: several servers
     # set up at once in the shared /tmp have lost them to each other.
     mariadb-install-db --no-defaults --force --auth-root-authentication-method=normal \
-        --user=root --datadir="$dir/data" --tmpdir="$dir/tmp" --skip-name-resolve >"$dir/install.log" 2>&1 \
+        --user="$(id -un)" --datadir="$dir/data" --tmpdir="$dir/tmp" --skip-name-resolve >"$dir/install.log" 2>&1 \
         || { cat "$dir/install.log" >&2; die "mariadb-install-db failed"; }
 }
 
@@ -44,11 +50,11 @@ wait_ready() {
 port_free() { ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 
 load() {
-    local port=$1 password
+    local port=$1 seed=${2:-$here/seed.sql} password
     password="$(head -c 32 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 20)"
     client -e "CREATE DATABASE \`$database\` CHARACTER SET utf8mb4"
     client "$database" <"$here/schema.sql"
-    client "$database" <"$here/seed.sql"
+    client "$database" <"$seed"
     # Only what the program needs: it reads everything, writes the sheet rows
     # and updates the calendar row.
     client <<SQL
@@ -73,24 +79,22 @@ SQL
 }
 
 start() {
+    local seed=${1:-$here/seed.sql}
+    [ -f "$seed" ] || die "no seed file $seed"
+    seed="$(cd "$(dirname "$seed")" && pwd)/$(basename "$seed")"
     stop_server || true
     rm -rf "$dir"
     mkdir -p "$dir"
     init
-    local port pid
+    local port pid launched
     for _ in $(seq 1 20); do
         port=$(shuf -i 20000-45000 -n 1)
         port_free "$port" || continue
-        setsid mariadbd --no-defaults --user=root --datadir="$dir/data" \
-            --bind-address=127.0.0.1 --port="$port" --socket="$dir/sock" \
-            --pid-file="$dir/pid" --skip-grant-tables=0 --skip-name-resolve \
-            --innodb-buffer-pool-size=16M --log-error="$dir/server.log" \
-            </dev/null >>"$dir/server.out" 2>&1 &
-        pid=$!
-        echo "$pid" >"$dir/pid.launch"
+        launch "$port"
+        pid=$launched
         if wait_ready "$pid"; then
             echo "$port" >"$dir/port"
-            load "$port"
+            load "$port" "$seed"
             echo "federation server on 127.0.0.1:$port (pid $pid)"
             return 0
         fi
@@ -99,6 +103,25 @@ start() {
     done
     cat "$dir/server.log" >&2 2>/dev/null || true
     die "the server did not start"
+}
+
+launch() {
+    local port=$1
+    setsid mariadbd --no-defaults --user="$(id -un)" --datadir="$dir/data" \
+        --bind-address=127.0.0.1 --port="$port" --socket="$dir/sock" \
+        --pid-file="$dir/pid" --skip-grant-tables=0 --skip-name-resolve \
+        --innodb-buffer-pool-size=16M --log-error="$dir/server.log" \
+        </dev/null >>"$dir/server.out" 2>&1 &
+    launched=$!
+    echo "$launched" >"$dir/pid.launch"
+}
+
+resume() {
+    [ -f "$dir/port" ] && [ -d "$dir/data" ] || die "no server in $dir"
+    ping && return 0
+    local launched
+    launch "$(cat "$dir/port")"
+    wait_ready "$launched" || die "the server did not start"
 }
 
 stop_server() {
@@ -120,9 +143,10 @@ stop_server() {
 command=$1
 dir="$(mkdir -p "$2" && cd "$2" && pwd)"
 case "$command" in
-    start) start ;;
+    start) start "${3:-}" ;;
     stop) stop_server ;;
+    resume) resume ;;
     init) mkdir -p "$dir"; init ;;
-    load) [ $# -ge 3 ] || die "usage: server.sh load DIR PORT"; load "$3" ;;
+    load) [ $# -ge 3 ] || die "usage: server.sh load DIR PORT [SEED]"; load "$3" "${4:-}" ;;
     *) die "unknown command $command" ;;
 esac
