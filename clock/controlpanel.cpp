@@ -296,8 +296,20 @@ void Controlpanel::goal(bool teamB)
     updateScoreA();
     if (inOvertime) {
         // Sudden death: the game ended at the goal, not when the dialog closed.
-        if (isPlayOver())
+        if (isPlayOver()) {
+            // The dialog stayed open past the end of the overtime, which began
+            // the shoot-out meanwhile: the goal came first and decides.
+            const float overtimeEnd = float(settings->periods) * settings->periodLength + settings->overtimeLength;
+            if (inPenaltyShots && time < overtimeEnd) {
+                inPenaltyShots = false;
+                shotGoalsA = 0;
+                shotGoalsB = 0;
+                if (mainWindow)
+                    mainWindow->overtimeStarted();
+                updateScoreA();
+            }
             stopClockAt(time);
+        }
         checkGameEnd(true);
     }
 }

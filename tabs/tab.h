@@ -19,8 +19,8 @@ class Team;
 // Base of the list tabs: a layout (the main window sets it on a page) that
 // holds the subclass's table above a centred row of icon buttons, the tab's
 // boxes, the selected row and the editable state the main window switches.
-// The subclass inserts its table into boxLayout at 0, adds boxLayout to the
-// grid, and connects the table and the buttons.
+// The subclass places its table with placeTable (above the buttons, its
+// clicks to selectRow) and connects the buttons to its own slots.
 class Tab : public QGridLayout
 {
     Q_OBJECT

@@ -589,6 +589,32 @@ private slots:
         QCOMPARE(label("mainTimer")->text(), QStringLiteral("03:10"));
     }
 
+    void overtimeGoalWhileTheShootOutBegins()
+    {
+        open([](Settings* s) {
+            s->overtime = true;
+            s->overtimeLength = 300;
+            s->penaltyShots = true;
+        });
+        panel->updateButtons();
+        playRegulation({{600, false}, {1800, true}});
+        start();
+        until(3899);
+        // The dialog stays open across the end of the overtime: the tick
+        // begins the shoot-out meanwhile, but the goal fell before.
+        host->whileDialogOpen = [this] { seconds(5); };
+        goal(true);
+        QCOMPARE(host->shootOuts, 1);
+        QCOMPARE(host->overtimes, 2);
+        QVERIFY(!panel->inPenaltyShots);
+        QCOMPARE(label("Notice")->text(), QStringLiteral("End of the game"));
+        QCOMPARE(label("scoreB")->text(), QStringLiteral("2"));
+        QCOMPARE(board("scoreA")->text(), QStringLiteral("1"));
+        QCOMPARE(panel->getGameTime(), 3899.0f);
+        QVERIFY(panel->penaltyShotsDecided());
+        QCOMPARE(states(), QStringLiteral("00000000"));
+    }
+
     void endShownStopsBreaksAndTimeOuts()
     {
         open();
