@@ -35,6 +35,8 @@
 #include <QSqlDatabase>
 #include <QStatusBar>
 
+#include <memory>
+
 namespace {
 
 void log(const QString& message, const QString& code)
@@ -133,8 +135,15 @@ void Tavlon::initDatabases()
             waiting->enqueue(earlier.takeFirst(), false);
         log(QStringLiteral("Waiting queries loaded!"), db);
         runAllowed = true;
-        log(QStringLiteral("Waiting for the federation's leagues, penalty codes and team-member codes..."), db);
+        // A federation that hangs costs one timeout here; the user sees why.
+        const QString waitingFor =
+            QStringLiteral("Waiting for the federation's leagues, penalty codes and team-member codes...");
+        log(waitingFor, db);
+        std::unique_ptr<StatusDialog> starting(new StatusDialog(QStringLiteral("Starting Tavlon"), nullptr));
+        starting->progress->setProgress(50, waitingFor);
+        starting->show();
         settingsDatabase->synchronize(remoteDatabase);
+        starting.reset();
         log(QStringLiteral("Settings database synchronized!"), db);
     } catch (const Exceptions& error) {
         const bool newFile = settingsDatabase && !settingsDatabase->getExisted();
@@ -212,6 +221,8 @@ void Tavlon::startThreads()
 
 void Tavlon::show()
 {
+    if (!runAllowed)
+        return;
     startThreads();
     QWidget::showMaximized();
 }

@@ -1,4 +1,7 @@
-// Game::load of a large game file beside the raw SELECTs of the same rows.
+// Game::load of a large game file beside the raw SELECTs of the same rows,
+// once without photos and once with a 20 KB picture for every person in the
+// licence table, as downloaded files have.
+#include "benchstats.h"
 #include "clocksource.h"
 #include "exceptions.h"
 #include "game.h"
@@ -13,14 +16,17 @@
 #include "settingsdatabase.h"
 #include "settingshandler.h"
 #include "team.h"
+#include "teammember.h"
 #include "waiting.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QRandomGenerator>
 #include <QSqlRecord>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -32,13 +38,6 @@ Settings* leagueSettings()
     settings->periodLength = 1200;
     settings->timeOuts = 100;
     return settings;
-}
-
-double percentile(QVector<double> values, double p)
-{
-    std::sort(values.begin(), values.end());
-    const int index = std::min(int(values.size()) - 1, int(p * (values.size() - 1) + 0.5));
-    return values.at(index);
 }
 
 void fill(GameHandler* handler)
@@ -100,6 +99,49 @@ void fill(GameHandler* handler)
     }
 }
 
+// A JPEG of about 20 KB: noise keeps the encoder from squeezing it.
+QByteArray photoBytes()
+{
+    QImage image(200, 240, QImage::Format_RGB32);
+    QRandomGenerator random(57);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 3 + int(random.bounded(64))) % 256, (y * 2) % 256, int(random.bounded(256))));
+    QByteArray best;
+    for (int quality = 90; quality >= 10; quality -= 5) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        image.save(&buffer, "JPG", quality);
+        best = bytes;
+        if (bytes.size() <= 20 * 1024)
+            break;
+    }
+    return best;
+}
+
+// A licence row with the photo for every person of the file.
+void addPhotos(GameDatabase* file, const QByteArray& photo)
+{
+    QSqlDatabase db = file->connection();
+    db.transaction();
+    QVector<int> licences;
+    {
+        Query people(file);
+        people.execText("SELECT DISTINCT license FROM people");
+        while (people.next())
+            licences.append(people.value(0).toInt());
+    }
+    Query insert(file);
+    insert.prepare("INSERT INTO v3_memberships (Lic, Function, ClubId, lastName, firstName, image) VALUES (:lic, "
+                   "'PLAYER', 101, 'Last', 'First', :image)");
+    for (int licence : licences) {
+        insert.bindValue(":lic", licence);
+        insert.bindValue(":image", photo);
+        insert.exec();
+    }
+    db.commit();
+}
+
 // The statements of the loaders, every column of every row read.
 void rawSelects(GameDatabase* file)
 {
@@ -127,6 +169,46 @@ void rawSelects(GameDatabase* file)
         }
     }
 }
+
+struct Timings {
+    QVector<double> load;
+    QVector<double> raw;
+    int problems = 0;
+    int rows = 0;
+    int photos = 0;
+};
+
+Timings measure(GameHandler* handler, GameDatabase* file, SettingsHandler* settingsHandler, int runs)
+{
+    Timings timings;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        rawSelects(file);
+        timings.raw.append(timer.nsecsElapsed() / 1e6);
+
+        auto* game = new Game(handler, leagueSettings(), new Team("Home", 101, false), new Team("Visitors", 102, true),
+                              57);
+        timer.restart();
+        try {
+            game->load(settingsHandler);
+        } catch (const Exceptions&) {
+            ++timings.problems;
+        }
+        timings.load.append(timer.nsecsElapsed() / 1e6);
+        if (i == 0) {
+            timings.rows = int(game->teamA->goals.size() + game->teamB->goals.size() + game->teamA->penalties.size()
+                               + game->teamB->penalties.size() + game->teamA->goalieChanges.size()
+                               + game->teamB->goalieChanges.size() + game->teamA->timeOuts.size()
+                               + game->teamB->timeOuts.size() + game->signatures.size());
+            for (const Team* team : {game->teamA, game->teamB})
+                for (const TeamMember* person : team->persons)
+                    timings.photos += person->photo.isPending() ? 1 : 0;
+        }
+        delete game;
+    }
+    return timings;
+}
 }
 
 int main(int argc, char** argv)
@@ -146,49 +228,38 @@ int main(int argc, char** argv)
     auto* file = new GameDatabase(57, QString());
     auto* handler = new GameHandler(waiting, file, false);
     fill(handler);
+    auto* pictured = new GameDatabase(58, QString());
+    auto* picturedHandler = new GameHandler(waiting, pictured, false);
+    fill(picturedHandler);
+    const QByteArray photo = photoBytes();
+    addPhotos(pictured, photo);
 
     const int runs = 40;
-    QVector<double> load, raw;
-    int problems = 0;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        rawSelects(file);
-        raw.append(timer.nsecsElapsed() / 1e6);
-
-        auto* game = new Game(handler, leagueSettings(), new Team("Home", 101, false), new Team("Visitors", 102, true),
-                              57);
-        timer.restart();
-        try {
-            game->load(settingsHandler);
-        } catch (const Exceptions&) {
-            ++problems;
-        }
-        load.append(timer.nsecsElapsed() / 1e6);
-        if (i == 0)
-            std::printf("rows_loaded: %d\n", int(game->teamA->goals.size() + game->teamB->goals.size()
-                                                 + game->teamA->penalties.size() + game->teamB->penalties.size()
-                                                 + game->teamA->goalieChanges.size() + game->teamB->goalieChanges.size()
-                                                 + game->teamA->timeOuts.size() + game->teamB->timeOuts.size()
-                                                 + game->signatures.size()));
-        delete game;
-    }
+    const Timings plain = measure(handler, file, settingsHandler, runs);
+    const Timings photos = measure(picturedHandler, pictured, settingsHandler, runs);
+    std::printf("rows_loaded: %d\n", plain.rows);
     std::printf("load_runs: %d\n", runs);
-    std::printf("load_with_problems: %d\n", problems);
-    std::printf("load_median_ms: %.3f\n", percentile(load, 0.5));
-    std::printf("load_p90_ms: %.3f\n", percentile(load, 0.9));
-    std::printf("raw_select_median_ms: %.3f\n", percentile(raw, 0.5));
-    std::printf("raw_select_p90_ms: %.3f\n", percentile(raw, 0.9));
-    std::printf("load_to_raw_ratio: %.2f\n", percentile(load, 0.5) / percentile(raw, 0.5));
+    std::printf("load_with_problems: %d\n", plain.problems + photos.problems);
+    std::printf("load_median_ms: %.3f\n", BenchStats::median(plain.load));
+    std::printf("load_p90_ms: %.3f\n", BenchStats::percentile(plain.load, 0.9));
+    std::printf("raw_select_median_ms: %.3f\n", BenchStats::median(plain.raw));
+    std::printf("raw_select_p90_ms: %.3f\n", BenchStats::percentile(plain.raw, 0.9));
+    std::printf("load_to_raw_ratio: %.2f\n", BenchStats::median(plain.load) / BenchStats::median(plain.raw));
+    std::printf("photo_bytes: %d\n", int(photo.size()));
+    std::printf("photos_loaded: %d\n", photos.photos);
+    std::printf("photos_load_median_ms: %.3f\n", BenchStats::median(photos.load));
+    std::printf("photos_load_p90_ms: %.3f\n", BenchStats::percentile(photos.load, 0.9));
+    std::printf("photos_raw_select_median_ms: %.3f\n", BenchStats::median(photos.raw));
+    std::printf("photos_raw_select_p90_ms: %.3f\n", BenchStats::percentile(photos.raw, 0.9));
+    std::printf("photos_load_to_raw_ratio: %.2f\n", BenchStats::median(photos.load) / BenchStats::median(photos.raw));
 
     delete handler;
+    delete picturedHandler;
     delete waiting;
-    for (Database* db : QList<Database*>{file, settingsFile, remote}) {
-        const QString name = db->getConnectionName();
-        if (db == settingsFile)
-            delete settingsHandler;
-        delete db;
-        QSqlDatabase::removeDatabase(name);
-    }
+    BenchStats::dropDatabase(file);
+    BenchStats::dropDatabase(pictured);
+    delete settingsHandler;
+    BenchStats::dropDatabase(settingsFile);
+    BenchStats::dropDatabase(remote);
     return 0;
 }

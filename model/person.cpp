@@ -3,7 +3,6 @@
 #include "errorcodes.h"
 #include "personexception.h"
 
-#include <QPixmap>
 #include <QStringList>
 
 Person::Person(int type, int licenseNumber, const QString& lastName, const QString& firstName)
@@ -14,10 +13,7 @@ Person::Person(int type, int licenseNumber, const QString& lastName, const QStri
     this->firstName = normalizeName(firstName);
 }
 
-Person::~Person()
-{
-    delete photo;
-}
+Person::~Person() = default;
 
 void Person::setType(int type)
 {
@@ -43,19 +39,12 @@ void Person::setLicenseNumber(int licenseNumber)
 
 void Person::setPhoto(const QByteArray& image)
 {
-    QPixmap* picture = new QPixmap;
-    picture->loadFromData(image);
-    delete photo;
-    photo = picture;
+    photo.setBytes(image);
 }
 
 void Person::setPhoto(QPixmap* image)
 {
-    // Handing back the picture already held must not free it.
-    if (image == photo)
-        return;
-    delete photo;
-    photo = image;
+    photo.setPixmap(image);
 }
 
 QString Person::normalizeName(const QString& name)

@@ -1,10 +1,10 @@
 #ifndef PERSON_H
 #define PERSON_H
 
+#include "photo.h"
+
 #include <QByteArray>
 #include <QString>
-
-class QPixmap;
 
 // A licence holder of the federation. Two persons are the same person when
 // their licence numbers match, whatever their class or role.
@@ -32,7 +32,8 @@ public:
     virtual bool operator!=(const Person& other) const;
 
     void setLicenseNumber(int licenseNumber);
-    // Decodes the picture from its bytes; undecodable bytes give an empty picture.
+    // Keeps the picture's bytes, decoded on first use; undecodable bytes give
+    // an empty picture.
     void setPhoto(const QByteArray& image);
     // Takes ownership of the given picture, which may be null.
     void setPhoto(QPixmap* image);
@@ -43,7 +44,7 @@ public:
 
     int type = 0;
     int licenseNumber = 0;
-    QPixmap* photo = nullptr;
+    Photo photo;
     QString lastName;
     QString firstName;
 

@@ -248,6 +248,10 @@ private:
     // The calendar row's columns at the federation; 44 / 45 with the
     // messages given.
     QVector<QVariant> fetchCalendar(const QString& sql, int columns, const QString& failed, const QString& missing);
+    // The person row and the calendar slots of a game official or referee.
+    void addSlotPerson(Game* game, Person* person, int club, bool referee);
+    void editSlotPerson(Game* game, Person* person, bool referee);
+    void updateSlots(Game* game, bool referee);
     // Referees or game officials from their slot columns.
     void refreshSlots(Game* game, ProgressWidget* progress, bool referees);
     void refreshMembers(Game* game, ProgressWidget* progress, bool visiting, bool players);

@@ -16,6 +16,32 @@ using namespace GameHandlerHelpers;
 
 // ---------------------------------------------------------------- persons
 
+namespace {
+// The values of a person row, built once for its insert and its update.
+QMap<QString, QVariant> personValues(int license, int type, const QString& lastName, const QString& firstName)
+{
+    return {{QStringLiteral(":lic"), license},
+            {QStringLiteral(":type"), type},
+            {QStringLiteral(":lname"), textOrNull(lastName)},
+            {QStringLiteral(":fname"), textOrNull(firstName)}};
+}
+
+QMap<QString, QVariant> teamMemberValues(const TeamMember* member, bool visiting)
+{
+    auto values = personValues(member->licenseNumber, member->type, member->lastName, member->firstName);
+    values[QStringLiteral(":team")] = teamValue(visiting);
+    return values;
+}
+
+QMap<QString, QVariant> playerValues(const Player* player, bool visiting)
+{
+    auto values = teamMemberValues(player, visiting);
+    values[QStringLiteral(":nr")] = player->number;
+    values[QStringLiteral(":rank")] = player->getStatus();
+    return values;
+}
+}
+
 void GameHandler::addMembership(Person* person, const int& club, const QString& function)
 {
     if (!person || sync || club < 0)
@@ -29,22 +55,16 @@ void GameHandler::addMembership(Person* person, const int& club, const QString& 
 void GameHandler::addPersonRow(const int& license, const int& type, const QString& lastName,
                                const QString& firstName)
 {
-    executeLocal(QStringLiteral("INSERT INTO people(license, type, lastName, firstName) VALUES(:var0, :var1, :var2, "
-                                ":var3)"),
-                 {{QStringLiteral(":var0"), license},
-                  {QStringLiteral(":var1"), type},
-                  {QStringLiteral(":var2"), textOrNull(lastName)},
-                  {QStringLiteral(":var3"), textOrNull(firstName)}});
+    executeLocal(QStringLiteral("INSERT INTO people(license, type, lastName, firstName) VALUES(:lic, :type, :lname, "
+                                ":fname)"),
+                 personValues(license, type, lastName, firstName));
 }
 
 void GameHandler::updatePersonRow(const int& license, const int& type, const QString& lastName,
                                   const QString& firstName)
 {
-    executeLocal(QStringLiteral("UPDATE people SET lastName=:var2, firstName=:var3 WHERE license=:var0 AND type=:var1"),
-                 {{QStringLiteral(":var0"), license},
-                  {QStringLiteral(":var1"), type},
-                  {QStringLiteral(":var2"), textOrNull(lastName)},
-                  {QStringLiteral(":var3"), textOrNull(firstName)}});
+    executeLocal(QStringLiteral("UPDATE people SET lastName=:lname, firstName=:fname WHERE license=:lic AND type=:type"),
+                 personValues(license, type, lastName, firstName));
 }
 
 QVariant GameHandler::memberList(const Team* team)
@@ -88,15 +108,9 @@ void GameHandler::addPlayer(Player* player, Team* team, bool visiting)
 {
     if (!player || !team)
         return;
-    executeLocal(QStringLiteral("INSERT INTO people(license, type, team, nr, rank, lastName, firstName) VALUES(:var0, "
-                                ":var1, :var2, :var3, :var4, :var5, :var6)"),
-                 {{QStringLiteral(":var0"), player->licenseNumber},
-                  {QStringLiteral(":var1"), player->type},
-                  {QStringLiteral(":var2"), teamValue(visiting)},
-                  {QStringLiteral(":var3"), player->number},
-                  {QStringLiteral(":var4"), player->getStatus()},
-                  {QStringLiteral(":var5"), textOrNull(player->lastName)},
-                  {QStringLiteral(":var6"), textOrNull(player->firstName)}});
+    executeLocal(QStringLiteral("INSERT INTO people(license, type, team, nr, rank, lastName, firstName) VALUES(:lic, "
+                                ":type, :team, :nr, :rank, :lname, :fname)"),
+                 playerValues(player, visiting));
     addMembership(player, team->clubNumber, QStringLiteral("TAVLON"));
     if (sync) {
         Query query(database);
@@ -120,13 +134,7 @@ void GameHandler::editPlayer(Player* player, Team* team, bool visiting)
         return;
     executeLocal(QStringLiteral("UPDATE people SET type=:type, team=:team, nr=:nr, rank=:rank, lastName=:lname, "
                                 "firstName=:fname WHERE license=:lic AND type<3"),
-                 {{QStringLiteral(":lic"), player->licenseNumber},
-                  {QStringLiteral(":type"), player->type},
-                  {QStringLiteral(":team"), teamValue(visiting)},
-                  {QStringLiteral(":nr"), player->number},
-                  {QStringLiteral(":rank"), player->getStatus()},
-                  {QStringLiteral(":lname"), textOrNull(player->lastName)},
-                  {QStringLiteral(":fname"), textOrNull(player->firstName)}});
+                 playerValues(player, visiting));
     updateTeamMembers(team, visiting, true);
 }
 
@@ -144,13 +152,9 @@ void GameHandler::addTeamOfficial(TeamMember* official, Team* team, bool visitin
 {
     if (!official || !team)
         return;
-    executeLocal(QStringLiteral("INSERT INTO people(license, type, team, lastName, firstName) VALUES(:var0, :var1, "
-                                ":var2, :var3, :var4)"),
-                 {{QStringLiteral(":var0"), official->licenseNumber},
-                  {QStringLiteral(":var1"), official->type},
-                  {QStringLiteral(":var2"), teamValue(visiting)},
-                  {QStringLiteral(":var3"), textOrNull(official->lastName)},
-                  {QStringLiteral(":var4"), textOrNull(official->firstName)}});
+    executeLocal(QStringLiteral("INSERT INTO people(license, type, team, lastName, firstName) VALUES(:lic, :type, "
+                                ":team, :lname, :fname)"),
+                 teamMemberValues(official, visiting));
     addMembership(official, team->clubNumber, QString());
     updateTeamMembers(team, visiting, true);
 }
@@ -161,11 +165,7 @@ void GameHandler::editTeamOfficial(TeamMember* official, Team* team, bool visiti
         return;
     executeLocal(QStringLiteral("UPDATE people SET type=:type, team=:team, lastName=:lname, firstName=:fname WHERE "
                                 "license=:lic AND type>=3 AND type<=10"),
-                 {{QStringLiteral(":lic"), official->licenseNumber},
-                  {QStringLiteral(":type"), official->type},
-                  {QStringLiteral(":team"), teamValue(visiting)},
-                  {QStringLiteral(":lname"), textOrNull(official->lastName)},
-                  {QStringLiteral(":fname"), textOrNull(official->firstName)}});
+                 teamMemberValues(official, visiting));
     updateTeamMembers(team, visiting, true);
 }
 
@@ -200,19 +200,12 @@ void GameHandler::updateGameOfficials(Game* game, bool localOnly)
 
 void GameHandler::addGameOfficial(Game* game, Person* official, const int& club)
 {
-    if (!official)
-        return;
-    addPersonRow(official->licenseNumber, official->type, official->lastName, official->firstName);
-    addMembership(official, club, QString());
-    updateGameOfficials(game, true);
+    addSlotPerson(game, official, club, false);
 }
 
 void GameHandler::editGameOfficial(Game* game, Person* official)
 {
-    if (!official)
-        return;
-    updatePersonRow(official->licenseNumber, official->type, official->lastName, official->firstName);
-    updateGameOfficials(game, true);
+    editSlotPerson(game, official, false);
 }
 
 void GameHandler::updateReferees(Game* game, bool localOnly)
@@ -232,19 +225,39 @@ void GameHandler::updateReferees(Game* game, bool localOnly)
 
 void GameHandler::addReferee(Game* game, Person* referee, const int& club)
 {
-    if (!referee)
-        return;
-    addPersonRow(referee->licenseNumber, referee->type, referee->lastName, referee->firstName);
-    addMembership(referee, club, QString());
-    updateReferees(game, true);
+    addSlotPerson(game, referee, club, true);
 }
 
 void GameHandler::editReferee(Game* game, Person* referee)
 {
-    if (!referee)
+    editSlotPerson(game, referee, true);
+}
+
+// Game officials and referees: a person row, a membership of a local game,
+// and the calendar row's slots written anew.
+void GameHandler::addSlotPerson(Game* game, Person* person, int club, bool referee)
+{
+    if (!person)
         return;
-    updatePersonRow(referee->licenseNumber, referee->type, referee->lastName, referee->firstName);
-    updateReferees(game, true);
+    addPersonRow(person->licenseNumber, person->type, person->lastName, person->firstName);
+    addMembership(person, club, QString());
+    updateSlots(game, referee);
+}
+
+void GameHandler::editSlotPerson(Game* game, Person* person, bool referee)
+{
+    if (!person)
+        return;
+    updatePersonRow(person->licenseNumber, person->type, person->lastName, person->firstName);
+    updateSlots(game, referee);
+}
+
+void GameHandler::updateSlots(Game* game, bool referee)
+{
+    if (referee)
+        updateReferees(game, true);
+    else
+        updateGameOfficials(game, true);
 }
 
 void GameHandler::startGame(Game* game)

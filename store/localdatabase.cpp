@@ -108,13 +108,9 @@ QVector<QSqlRecord> LocalDatabase::writeRows(QSqlQuery& source, Query& target, c
 void LocalDatabase::importTable(Query& source, QMap<QString, QVariant>& values, Query& target,
                                 const QString& select)
 {
-    source.prepareAndBind(select, values);
-    values.clear();
-    if (!source.exec())
-        return;
     int columns = 0;
     const QString statement = insertFromSelect(select, columns);
-    copyRows(source, target, statement, columns);
+    importRows(source, values, target, select, statement, columns);
 }
 
 void LocalDatabase::importRows(Query& source, QMap<QString, QVariant>& values, Query& target,

@@ -45,6 +45,14 @@ class ControlpanelTest : public QObject
         panel->setGame(g->game, host);
     }
 
+    // Five minutes of overtime, then penalty shots.
+    static void overtimeAndShots(Settings* s)
+    {
+        s->overtime = true;
+        s->overtimeLength = 300;
+        s->penaltyShots = true;
+    }
+
     QTimer* refreshTimer() const
     {
         for (QTimer* t : panel->findChildren<QTimer*>())
@@ -553,11 +561,7 @@ private slots:
     void suddenDeath()
     {
         QFETCH(bool, clockRunning);
-        open([](Settings* s) {
-            s->overtime = true;
-            s->overtimeLength = 300;
-            s->penaltyShots = true;
-        });
+        open(overtimeAndShots);
         panel->updateButtons();
         playRegulation({{600, false}, {1800, true}});
         QCOMPARE(label("Notice")->text(), QStringLiteral("Overtime"));
@@ -591,11 +595,7 @@ private slots:
 
     void overtimeGoalWhileTheShootOutBegins()
     {
-        open([](Settings* s) {
-            s->overtime = true;
-            s->overtimeLength = 300;
-            s->penaltyShots = true;
-        });
+        open(overtimeAndShots);
         panel->updateButtons();
         playRegulation({{600, false}, {1800, true}});
         start();
@@ -679,13 +679,7 @@ private slots:
         if (!tied)
             g->game->addGoal(new Goal("EQ", 100, g->team(false)->players.first(), nullptr, nullptr), false);
         const int hornsBefore = horns;
-        open(
-            [](Settings* s) {
-                s->overtime = true;
-                s->overtimeLength = 300;
-                s->penaltyShots = true;
-            },
-            time, period);
+        open(overtimeAndShots, time, period);
         QCOMPARE(panel->currentPeriod, shownPeriod);
         QCOMPARE(label("mainTimer")->text(), shownClock);
         QCOMPARE(label("Notice")->text(), notice);

@@ -706,6 +706,39 @@ private slots:
         QCOMPARE(fixture->rows(QStringLiteral("SELECT * FROM outbox")).size(), 0);
     }
 
+    // Killed after the queue took a statement but before its mark was
+    // cleared: the next opening finds it in the queue and doesn't queue it
+    // again.
+    void markOfAQueuedChangeIsClearedAtTheOpening_data()
+    {
+        QTest::addColumn<Action>("action");
+        QTest::newRow("goal") << Action([](GameHandler* h, Game* g) { h->addGoal(goal(g, true), false); });
+        QTest::newRow("penalty") << Action([](GameHandler* h, Game* g) { h->addPenalty(penalty(g, true), true); });
+        QTest::newRow("start") << Action([](GameHandler* h, Game*) {
+            h->insertSheetRow(QStringLiteral("UPDATE v2_cal SET `GameStart`=:time WHERE nr=:gameNr AND season=:season"),
+                              {{QStringLiteral(":time"), QStringLiteral("20:15:30")},
+                               {QStringLiteral(":gameNr"), 57},
+                               {QStringLiteral(":season"), QStringLiteral("2425")}});
+        });
+    }
+
+    void markOfAQueuedChangeIsClearedAtTheOpening()
+    {
+        QFETCH(Action, action);
+        open(true);
+        QVERIFY(fixture->exec(QStringLiteral(
+            "CREATE TRIGGER keep BEFORE DELETE ON outbox BEGIN SELECT RAISE(ABORT, 'kept'); END")));
+        action(fixture->handler, game);
+        QCOMPARE(fixture->queued().size(), 1);
+        QCOMPARE(fixture->rows(QStringLiteral("SELECT * FROM outbox")).size(), 1);
+        QVERIFY(fixture->exec(QStringLiteral("DROP TRIGGER keep")));
+        delete fixture->handler;
+        fixture->handler = new GameHandler(fixture->waiting, fixture->file, true);
+        game->handler = fixture->handler;
+        QCOMPARE(fixture->queued().size(), 1);
+        QCOMPARE(fixture->rows(QStringLiteral("SELECT * FROM outbox")).size(), 0);
+    }
+
     // A change written inside a game file without the table of marks.
     void oldFileGetsItsMarks()
     {

@@ -15,6 +15,9 @@
 #include "teammember.h"
 #include "timeout.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QPixmap>
 #include <QtTest>
 #include <memory>
 
@@ -214,6 +217,30 @@ private slots:
         QCOMPARE(game->signatures.size(), 1);
         QVERIFY(!h->isGameStarted());
         QVERIFY(!h->loadGameEnd(game));
+    }
+
+    // Photos come out of the licence table as bytes and become pictures
+    // only when they are shown.
+    void photosAreDecodedOnFirstUse()
+    {
+        QImage image(8, 6, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        QVERIFY(image.save(&buffer, "JPG"));
+        QVERIFY(fixture->exec(person + "(10, 2, 1, 10, 'S', 'Alpha', 'Anna')"));
+        QVERIFY(fixture->exec(person + "(30, 1, 2, 5, 'S', 'Delta', 'Dan')"));
+        Query insert(fixture->file);
+        insert.prepare(QStringLiteral("INSERT INTO v3_memberships (Lic, ClubId, image) VALUES (10, 101, :image)"));
+        insert.bindValue(QStringLiteral(":image"), jpeg);
+        QVERIFY(insert.exec());
+        game->load(fixture->settingsHandler);
+        Player* pictured = game->teamA->getPlayer(10);
+        QVERIFY(pictured->photo.isPending());
+        QVERIFY(!game->teamB->getPlayer(30)->photo);
+        QVERIFY(pictured->photo);
+        QVERIFY(!pictured->photo.isPending());
+        QCOMPARE(pictured->photo->size(), QSize(8, 6));
     }
 
     // A person that can't be made stops the loading; the persons read before

@@ -163,9 +163,7 @@ int resume(const QString& env)
     InstallSettings::reload();
     fixClock();
     DownloadFixture f(offlineGame, DownloadFixture::gameTime(), false);
-    f.open();
-    for (WaitingQuery* q : f.settingsHandler->loadWaitingQueries())
-        f.waiting->enqueue(q, false);
+    f.open(true);
     f.waiting->launch();
     return f.drained(120000) ? 0 : 1;
 }

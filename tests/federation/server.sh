@@ -107,7 +107,7 @@ start() {
 
 launch() {
     local port=$1
-    setsid mariadbd --no-defaults --user="$(id -un)" --datadir="$dir/data" \
+    setsid mariadbd --no-defaults --user="$(id -un)" --datadir="$dir/data" --tmpdir="$dir/tmp" \
         --bind-address=127.0.0.1 --port="$port" --socket="$dir/sock" \
         --pid-file="$dir/pid" --skip-grant-tables=0 --skip-name-resolve \
         --innodb-buffer-pool-size=16M --log-error="$dir/server.log" \

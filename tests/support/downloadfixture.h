@@ -71,10 +71,17 @@ public:
     QString download() { return file->download(remote, settingsHandler, progress); }
 
     // The handler of the downloaded game with the replay queue behind it.
-    GameHandler* open()
+    // With storedQueue the statements an earlier run stored are queued
+    // first, as the program's start does before it opens a game (whose
+    // opening queues the changes still marked in its file).
+    GameHandler* open(bool storedQueue = false)
     {
         if (!handler) {
             waiting = new Waiting(remote, settingsHandler, nullptr);
+            if (storedQueue) {
+                for (WaitingQuery* q : settingsHandler->loadWaitingQueries())
+                    waiting->enqueue(q, false);
+            }
             handler = new GameHandler(waiting, file, true);
         }
         return handler;

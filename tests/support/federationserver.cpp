@@ -234,6 +234,7 @@ bool FederationServer::start()
         server->start(QStringLiteral("mariadbd"),
                       {QStringLiteral("--no-defaults"), QStringLiteral("--user=root"),
                        QStringLiteral("--datadir=") + directory() + QStringLiteral("/data"),
+                       QStringLiteral("--tmpdir=") + directory() + QStringLiteral("/tmp"),
                        QStringLiteral("--bind-address=127.0.0.1"), QStringLiteral("--port=") + QString::number(serverPort),
                        QStringLiteral("--socket=") + directory() + QStringLiteral("/sock"),
                        QStringLiteral("--pid-file=") + directory() + QStringLiteral("/pid"),
