@@ -4,6 +4,7 @@
 #include "goalexception.h"
 #include "player.h"
 #include "playerexception.h"
+#include "sheetlimits.h"
 
 namespace {
 QString names(const Player* p)
@@ -14,7 +15,7 @@ QString names(const Player* p)
 
 Goal::Goal(const QString& situation, float time, Player* scorer, Player* assist, Player* secondAssist)
 {
-    if (time < 0)
+    if (!SheetLimits::isGameTime(time))
         throw GoalException(QStringLiteral("The given time isn't valid!"), ErrorCode::General);
     if (!scorer)
         throw PlayerException(QStringLiteral("The given scorer doesn't exist!"), ErrorCode::General);
@@ -23,6 +24,17 @@ Goal::Goal(const QString& situation, float time, Player* scorer, Player* assist,
     this->scorer = scorer;
     this->assist = assist;
     this->secondAssist = secondAssist;
+    checkValues();
+}
+
+void Goal::checkValues() const
+{
+    if (!SheetLimits::isGameTime(time))
+        throw GoalException(QStringLiteral("The given time isn't valid!"), ErrorCode::General);
+    if (situation.size() > SheetLimits::codeLength)
+        throw GoalException(QStringLiteral("The goal situation (") + situation
+                                + QStringLiteral(") is longer than 5 characters!"),
+                            ErrorCode::General);
 }
 
 Goal::~Goal() = default;

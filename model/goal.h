@@ -15,6 +15,9 @@ public:
     virtual ~Goal();
 
     bool operator==(const Goal& other) const;
+    // GoalException when the time is none the sheet can hold or the
+    // situation is longer than its column.
+    void checkValues() const;
     QString toString() const;
 
     QString situation;

@@ -3,15 +3,23 @@
 #include "errorcodes.h"
 #include "penaltyexception.h"
 #include "personexception.h"
+#include "sheetlimits.h"
 #include "teammember.h"
+
+namespace {
+void checkLength(float duration)
+{
+    if (!(duration >= 0) || duration > SheetLimits::longestPenalty)
+        throw PenaltyException(QStringLiteral("The given penalty length (") + QString::number(duration, 'g', 6)
+                                   + QStringLiteral(") isn't valid."),
+                               ErrorCode::General);
+}
+}
 
 Penalty::Penalty(int type, float time, TeamMember* player, float duration, const QString& codeId,
                  const QString& description, bool startNow)
 {
-    if (duration < 0)
-        throw PenaltyException(QStringLiteral("The given penalty length (") + QString::number(duration, 'g', 6)
-                                   + QStringLiteral(") isn't valid."),
-                               ErrorCode::General);
+    checkLength(duration);
     if (!player)
         throw PersonException(QStringLiteral("The given teammember doesn't exist!"), ErrorCode::General);
     this->startNow = startNow;
@@ -24,6 +32,19 @@ Penalty::Penalty(int type, float time, TeamMember* player, float duration, const
     this->description = description;
     this->type = type;
     noSync = false;
+    checkValues();
+}
+
+void Penalty::checkValues() const
+{
+    checkLength(duration);
+    if (codeId.size() > SheetLimits::codeLength)
+        throw PenaltyException(QStringLiteral("The penalty code (") + codeId
+                                   + QStringLiteral(") is longer than 5 characters!"),
+                               ErrorCode::General);
+    auto unsetOrTime = [](float seconds) { return seconds == -1 || SheetLimits::isGameTime(seconds); };
+    if (!SheetLimits::isGameTime(time) || !unsetOrTime(timeIn) || !unsetOrTime(timeOut))
+        throw PenaltyException(QStringLiteral("The given time isn't valid!"), ErrorCode::General);
 }
 
 Penalty::~Penalty() = default;

@@ -27,6 +27,10 @@ public:
     virtual ~Penalty();
 
     void setPlayer(TeamMember* player);
+    // PenaltyException when a value is beyond what the sheet can hold: a
+    // code longer than its column, a length that is no number or beyond
+    // 999 minutes, a time that is none (the running times may be unset).
+    void checkValues() const;
     // A penalty kept only locally is matched without its running times.
     bool operator==(const Penalty& other) const;
 

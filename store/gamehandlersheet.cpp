@@ -123,16 +123,22 @@ QMap<QString, QVariant> GameHandler::signatureRow(const QString& code, const QSt
     return values;
 }
 
+// Added and edited records are checked here too: their fields may have
+// changed since they were made. A delete takes whatever the file holds.
 void GameHandler::addGoal(Goal* goal, bool visiting)
 {
-    if (goal)
-        goal->sheetId = insertSheetRow(goalInsert, goalRow(goal, visiting)).toLongLong();
+    if (!goal)
+        return;
+    goal->checkValues();
+    goal->sheetId = insertSheetRow(goalInsert, goalRow(goal, visiting)).toLongLong();
 }
 
 void GameHandler::editGoal(Goal* goal, bool visiting)
 {
-    if (goal)
-        changeRow(goalUpdate, goalRow(goal, visiting));
+    if (!goal)
+        return;
+    goal->checkValues();
+    changeRow(goalUpdate, goalRow(goal, visiting));
 }
 
 void GameHandler::deleteGoal(Goal* goal, bool visiting)
@@ -145,6 +151,7 @@ void GameHandler::addPenalty(Penalty* penalty, bool visiting)
 {
     if (!penalty)
         return;
+    penalty->checkValues();
     const auto values = penaltyRow(penalty, visiting);
     const bool queued = !penalty->noSync;
     // The federation has no columns for the local ones.
@@ -164,8 +171,10 @@ void GameHandler::addPenalty(Penalty* penalty, bool visiting)
 
 void GameHandler::editPenalty(Penalty* penalty, bool visiting)
 {
-    if (penalty)
-        changeRow(penaltyUpdate, penaltyRow(penalty, visiting), !penalty->noSync);
+    if (!penalty)
+        return;
+    penalty->checkValues();
+    changeRow(penaltyUpdate, penaltyRow(penalty, visiting), !penalty->noSync);
 }
 
 void GameHandler::deletePenalty(Penalty* penalty, bool visiting)

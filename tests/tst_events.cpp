@@ -44,6 +44,9 @@ private slots:
         QTest::newRow("six digits") << -1234567.0f << true << "The given penalty length (-1.23457e+06) isn't valid.";
         QTest::newRow("length before player") << -120.0f << false << "The given penalty length (-120) isn't valid.";
         QTest::newRow("no player") << 120.0f << false << "The given teammember doesn't exist!";
+        QTest::newRow("60,000 minutes") << 3600000.0f << true << "The given penalty length (3.6e+06) isn't valid.";
+        QTest::newRow("999 minutes") << 59940.0f << true << "";
+        QTest::newRow("no number") << float(qQNaN()) << true << "The given penalty length (nan) isn't valid.";
     }
 
     void penaltyConstruction()
@@ -58,8 +61,8 @@ private slots:
             QCOMPARE(p.duration, duration);
             return;
         }
-        const Exceptions e = duration < 0 ? Exceptions(expectThrow<PenaltyException>(build))
-                                          : Exceptions(expectThrow<PersonException>(build));
+        const Exceptions e = error.contains("length") ? Exceptions(expectThrow<PenaltyException>(build))
+                                                      : Exceptions(expectThrow<PersonException>(build));
         QCOMPARE(e.message, error);
         QCOMPARE(e.code, 0);
     }

@@ -8,6 +8,8 @@
 #include "logger.h"
 #include "official.h"
 #include "penalty.h"
+#include "penaltyexception.h"
+#include "goalexception.h"
 #include "player.h"
 #include "referee.h"
 #include "signature.h"
@@ -737,6 +739,71 @@ private slots:
         game->handler = fixture->handler;
         QCOMPARE(fixture->queued().size(), 1);
         QCOMPARE(fixture->rows(QStringLiteral("SELECT * FROM outbox")).size(), 0);
+    }
+
+    // Values that the federation's columns would refuse for good are refused
+    // where they reach the file: nothing is stored, nothing queued.
+    void valuesBeyondTheSheetAreRefused_data()
+    {
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("penalty code of 6 characters") << Action([](GameHandler* h, Game* g) {
+            Penalty* p = penalty(g, true);
+            p->codeId = QStringLiteral("HOOKED");
+            h->addPenalty(p, true);
+        }) << "The penalty code (HOOKED) is longer than 5 characters!";
+        QTest::newRow("60,000 minutes") << Action([](GameHandler* h, Game* g) {
+            Penalty* p = penalty(g, true);
+            p->duration = 60000 * 60.0f;
+            h->addPenalty(p, true);
+        }) << "The given penalty length (3.6e+06) isn't valid.";
+        QTest::newRow("no number as length") << Action([](GameHandler* h, Game* g) {
+            Penalty* p = penalty(g, true);
+            p->duration = float(qQNaN());
+            h->addPenalty(p, true);
+        }) << "The given penalty length (nan) isn't valid.";
+        QTest::newRow("no number as end") << Action([](GameHandler* h, Game* g) {
+            Penalty* p = penalty(g, true);
+            p->timeOut = float(qInf());
+            h->addPenalty(p, true);
+        }) << "The given time isn't valid!";
+        QTest::newRow("edited code") << Action([](GameHandler* h, Game* g) {
+            Penalty* p = penalty(g, true);
+            h->addPenalty(p, true);
+            p->codeId = QStringLiteral("TOOLONG");
+            h->editPenalty(p, true);
+        }) << "The penalty code (TOOLONG) is longer than 5 characters!";
+        QTest::newRow("goal situation of 6 characters") << Action([](GameHandler* h, Game* g) {
+            Goal* scored = goal(g, false);
+            scored->situation = QStringLiteral("PP1EN2");
+            h->addGoal(scored, false);
+        }) << "The goal situation (PP1EN2) is longer than 5 characters!";
+        QTest::newRow("goal time no number") << Action([](GameHandler* h, Game* g) {
+            Goal* scored = goal(g, false);
+            scored->time = float(qQNaN());
+            h->addGoal(scored, false);
+        }) << "The given time isn't valid!";
+    }
+
+    void valuesBeyondTheSheetAreRefused()
+    {
+        QFETCH(Action, action);
+        QFETCH(QString, message);
+        open(true);
+        const bool edit = QString(QTest::currentDataTag()).startsWith("edited");
+        try {
+            action(fixture->handler, game);
+            QFAIL("no error");
+        } catch (const PenaltyException& e) {
+            QCOMPARE(e.message, message);
+        } catch (const GoalException& e) {
+            QCOMPARE(e.message, message);
+        }
+        QCOMPARE(fixture->queued().size(), edit ? 1 : 0);
+        const QVector<QMap<QString, QString>> stored = fixture->rows(QStringLiteral("SELECT CodeId FROM v4_Tavlon"));
+        QCOMPARE(stored.size(), edit ? 1 : 0);
+        if (edit)
+            QCOMPARE(stored.at(0).value("CodeId"), QStringLiteral("HOOK"));
     }
 
     // A change written inside a game file without the table of marks.
