@@ -100,6 +100,13 @@ private slots:
         QVERIFY(!window->runAllowed);
         QVERIFY(!window->waiting);
         QVERIFY(!QFile::exists(folder->filePath("games/settings.sqlite")));
+        const QStringList lines = logLines();
+        const QStringList expected = {"GUI | Logger initialised!", "DB | Settings database created!",
+                                      "DB | Handler of settings database created!"};
+        QCOMPARE(lines.mid(0, 3), expected);
+        const int refused = lines.indexOf("Ex (0) | The host can't be empty!");
+        QVERIFY2(refused > 2 && lines.indexOf("DB | No database connection!") > refused, qPrintable(lines.join('\n')));
+        QVERIFY(!lines.contains("DB | Thread created!"));
     }
 
     // The start-up without a federation: the first run ends with the
