@@ -16,14 +16,22 @@ namespace {
 // The extra height of the progress display.
 const int progressHeight = 63;
 
-// A file without a calendar row is what a download cut off half-way leaves:
-// it holds no game and must not block the download for good.
+// A file without a calendar row is what a download cut off half-way leaves,
+// and a file without any table what one cut off before its first table was
+// made: neither holds a game, and neither may block the download for good.
+// A file that can't be read is left alone.
 bool holdsNoGame(GameDatabase* database)
 {
     database->open();
     Query query(database);
-    const bool empty = query.execText(QStringLiteral("SELECT COUNT(*) FROM v2_cal")) && query.next()
-                       && query.value(0).toInt() == 0;
+    bool empty = false;
+    if (query.execText(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")) && query.next()) {
+        empty = query.value(0).toInt() == 0;
+        query.finish();
+        if (!empty)
+            empty = query.execText(QStringLiteral("SELECT COUNT(*) FROM v2_cal")) && query.next()
+                    && query.value(0).toInt() == 0;
+    }
     query.finish();
     database->close();
     return empty;

@@ -122,6 +122,8 @@ void Tavlon::initDatabases()
     try {
         settingsDatabase = new SettingsDatabase();
         log(QStringLiteral("Settings database created!"), db);
+        if (!settingsDatabase->damageNotice().isEmpty())
+            errorBox.exec(settingsDatabase->damageNotice());
         settingsHandler = new SettingsHandler(settingsDatabase);
         log(QStringLiteral("Handler of settings database created!"), db);
         remoteDatabase = RemoteDatabase::fromInstallSettings(&network);

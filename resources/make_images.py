@@ -233,6 +233,62 @@ PLACEHOLDERS = {
 }
 
 
+def draw_no_image(u, v):
+    # A small picture frame, crossed out.
+    frame = 0.15 < u < 0.85 and 0.2 < v < 0.8 and not (0.22 < u < 0.78 and 0.27 < v < 0.73)
+    if near_line(u, v, (0.2, 0.8), (0.8, 0.2), 0.05):
+        return RED
+    return GREY if frame else None
+
+
+def draw_has_image(u, v):
+    # A framed picture with a head and shoulders.
+    if not (0.15 < u < 0.85 and 0.2 < v < 0.8):
+        return None
+    if not (0.22 < u < 0.78 and 0.27 < v < 0.73):
+        return GREY
+    if math.hypot(u - 0.5, v - 0.43) < 0.1 or (math.hypot(u - 0.5, v - 0.78) < 0.2 and v < 0.73):
+        return BLUE
+    return (235, 240, 250)
+
+
+def mask(bars_from):
+    """A goalie or player face: an oval head with cage bars from a height on."""
+    def draw(u, v):
+        d = math.hypot((u - 0.5) / 0.32, (v - 0.5) / 0.4)
+        if d > 1.0:
+            return None
+        if d > 0.82:
+            return GREY
+        if v > bars_from and (abs(u - 0.38) < 0.035 or abs(u - 0.5) < 0.035 or abs(u - 0.62) < 0.035
+                              or any(abs(v - y) < 0.03 for y in (0.55, 0.7))):
+            return (40, 40, 40)
+        return (240, 210, 180)
+    return draw
+
+
+def draw_unknown(u, v):
+    # A question mark.
+    d = math.hypot(u - 0.5, v - 0.35)
+    if 0.12 < d < 0.2 and not (u < 0.45 and v > 0.35):
+        return GREY
+    if abs(u - 0.5) < 0.05 and 0.5 < v < 0.65:
+        return GREY
+    if math.hypot(u - 0.5, v - 0.78) < 0.06:
+        return GREY
+    return None
+
+
+MEMBER_ICONS = {
+    "no-image.png": draw_no_image,
+    "has-image.png": draw_has_image,
+    "unknown.png": draw_unknown,
+    "fullMask.png": mask(0.3),
+    "halfMask.png": mask(0.55),
+    "noMask.png": mask(2.0),
+}
+
+
 # ---------------------------------------------------------------- game sheet pictures
 # Baseline JPEG (4:4:4, one fixed-length Huffman code per table, which every
 # decoder reads: the sheet's pictures are small, so size hardly matters).
@@ -452,6 +508,8 @@ if __name__ == "__main__":
     (HERE / "logo.png").write_bytes(png(rows))
     for name, draw in TAB_ICONS.items():
         (HERE / name).write_bytes(png(icon(32, draw)))
+    for name, draw in MEMBER_ICONS.items():
+        (HERE / name).write_bytes(png(icon(20, draw)))
     for name, draw in WINDOW_ICONS.items():
         (HERE / name).write_bytes(png(icon(32, draw)))
     for name, (ground, figure) in PLACEHOLDERS.items():

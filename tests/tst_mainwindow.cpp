@@ -16,6 +16,7 @@
 #include "waiting.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QStatusBar>
 #include <QSqlDatabase>
@@ -99,6 +100,13 @@ private slots:
         QVERIFY(!window->runAllowed);
         QVERIFY(!window->waiting);
         QVERIFY(!QFile::exists(folder->filePath("games/settings.sqlite")));
+        const QStringList lines = logLines();
+        const QStringList expected = {"GUI | Logger initialised!", "DB | Settings database created!",
+                                      "DB | Handler of settings database created!"};
+        QCOMPARE(lines.mid(0, 3), expected);
+        const int refused = lines.indexOf("Ex (0) | The host can't be empty!");
+        QVERIFY2(refused > 2 && lines.indexOf("DB | No database connection!") > refused, qPrintable(lines.join('\n')));
+        QVERIFY(!lines.contains("DB | Thread created!"));
     }
 
     // The start-up without a federation: the first run ends with the
@@ -176,6 +184,23 @@ private slots:
         Tavlon window(nullptr);
         QVERIFY2(answer.verify(0), qPrintable(answer.report()));
         QVERIFY(!window.runAllowed);
+    }
+
+    // A damaged settings file is named to the user before anything else.
+    void damagedSettingsFile()
+    {
+        folder->writeInstallSettings(unreachable());
+        QDir().mkpath(folder->filePath("games"));
+        QFile damaged(folder->filePath("games/settings.sqlite"));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray(8192, 'x'));
+        damaged.close();
+        ModalAnswerer answer;
+        answer.expect("ErrorBox").containing("The settings file was damaged").press(QMessageBox::Ok);
+        answer.expect("ErrorBox").containing("Can't find/create a settings database!").press(QMessageBox::Ok);
+        auto window = std::make_unique<Tavlon>(nullptr);
+        QVERIFY2(answer.verify(0), qPrintable(answer.report()));
+        QVERIFY(!window->runAllowed);
     }
 
     void startedOfflineWindow()

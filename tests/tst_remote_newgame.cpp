@@ -212,11 +212,27 @@ private slots:
     }
 
     // The empty file that a download cut off half-way leaves is no stored
-    // game: the right code downloads it again.
+    // game: the right code downloads it again. So is the zero-byte file left
+    // when even its first table could not be made (disk full, power cut).
+    void fileWithoutGameIsDownloadedAgain_data()
+    {
+        QTest::addColumn<bool>("zeroBytes");
+        QTest::newRow("tables, no calendar row") << false;
+        QTest::newRow("zero bytes") << true;
+    }
     void fileWithoutGameIsDownloadedAgain()
     {
+        QFETCH(bool, zeroBytes);
         connectTo();
-        ScratchDatabase::drop(new GameDatabase(game, code));
+        if (zeroBytes) {
+            QVERIFY(QDir().mkpath(QFileInfo(gameFile(game, code)).absolutePath()));
+            QFile empty(gameFile(game, code));
+            QVERIFY(empty.open(QIODevice::WriteOnly));
+            empty.close();
+            QCOMPARE(QFileInfo(empty).size(), qint64(0));
+        } else {
+            ScratchDatabase::drop(new GameDatabase(game, code));
+        }
         QVERIFY(QFile::exists(gameFile(game, code)));
         NewGame dialog(remote, settingsHandler, nullptr);
         ModalAnswerer answer;

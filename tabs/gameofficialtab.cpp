@@ -1,0 +1,182 @@
+#include "gameofficialtab.h"
+
+#include "exceptions.h"
+#include "game.h"
+#include "gamehandler.h"
+#include "gameofficialtablewidget.h"
+#include "official.h"
+#include "officialinfo.h"
+#include "refreshgameofficials.h"
+#include "slotguard.h"
+
+#include <QPushButton>
+
+#include <memory>
+
+namespace {
+const int timekeeperType = 11;
+const int officialScorerType = 12;
+const int penaltyTimekeeperType = 13;
+const QString code = QStringLiteral("Game");
+}
+
+GameOfficialTab::GameOfficialTab(Game* game) : PersonTab(game, nullptr)
+{
+    table = new GameOfficialTableWidget(game->roleNames);
+    placeTable(table);
+    connect(addButton, &QPushButton::clicked, this, &GameOfficialTab::addOfficial);
+    connect(editButton, &QPushButton::clicked, this, &GameOfficialTab::editOfficial);
+    connect(deleteButton, &QPushButton::clicked, this, &GameOfficialTab::deleteOfficial);
+    connect(refreshButton, &QPushButton::clicked, this, &GameOfficialTab::refresh);
+    officialInfo = new OfficialInfo(game, {12, 11, 13}, nullptr, nullptr);
+}
+
+GameOfficialTab::~GameOfficialTab()
+{
+    delete officialInfo;
+    delete table;
+}
+
+void GameOfficialTab::setFontSize(const float& size)
+{
+    table->setFontSize(size);
+    if (officialInfo)
+        officialInfo->setFontSize(size);
+    Tab::setFontSize(size);
+}
+
+int GameOfficialTab::personCount() const
+{
+    return table->records.size();
+}
+
+Person* GameOfficialTab::personAt(int row) const
+{
+    return table->records.value(row, nullptr);
+}
+
+void GameOfficialTab::deleteRow(int row)
+{
+    if (!takeRow(row))
+        return;
+    deleteOfficial();
+}
+
+bool GameOfficialTab::confirmDelete(Official* official)
+{
+    return confirm(QStringLiteral("Are you sure, you want to delete the game official below?\n  -Type: ")
+                   + roleNames->value(official->type) + QStringLiteral("\n  -License: ")
+                   + QString::number(official->licenseNumber) + QStringLiteral("\n  -Name: ") + official->lastName
+                   + QStringLiteral(" ") + official->firstName);
+}
+
+void GameOfficialTab::addOfficial()
+{
+    SlotGuard::run(&errorBox, [&] {
+        officialInfo->newOfficial();
+        if (officialInfo->exec() == 0 || !officialInfo->person)
+            return;
+        auto* official = static_cast<Official*>(officialInfo->person);
+        officialInfo->person = nullptr;
+        const int type = official->type;
+        // A penalty timekeeper is in the game already; the others are ours
+        // until the game takes them.
+        std::unique_ptr<Official> owned(type == penaltyTimekeeperType ? nullptr : official);
+        if (officialInfo->replacing) {
+            // The holder of the place, as the game keeps it.
+            Official* current = type == timekeeperType ? game->timekeeper
+                                : type == officialScorerType ? game->officialScorer
+                                                             : nullptr;
+            if (current) {
+                if (!confirmDelete(current))
+                    return;
+                removeOfficial(current, table->records.indexOf(current));
+            }
+        }
+        if (owned) {
+            game->addOfficial(official);
+            owned.release();
+        }
+        const int license = official->licenseNumber;
+        try {
+            handler->addGameOfficial(game, official, officialInfo->clubNr);
+        } catch (const Exceptions&) {
+            game->removeOfficial(license);
+            try {
+                handler->deletePerson(license, type);
+                handler->updateGameOfficials(game, true);
+            } catch (const Exceptions&) {
+                // The file refuses every write: nothing of the official was kept.
+            }
+            throw;
+        }
+        table->addRow(official);
+        logPerson(official, QStringLiteral("has been added to the game"), code);
+        if (type == officialScorerType)
+            emit update();
+    });
+}
+
+void GameOfficialTab::editOfficial()
+{
+    SlotGuard::run(&errorBox, [&] {
+        auto* official = static_cast<Official*>(getSelected());
+        if (!official)
+            return;
+        const QString lastName = official->lastName;
+        const QString firstName = official->firstName;
+        officialInfo->editOfficial(official);
+        if (officialInfo->exec() == 0)
+            return;
+        try {
+            handler->editGameOfficial(game, official);
+        } catch (const Exceptions&) {
+            official->lastName = lastName;
+            official->firstName = firstName;
+            throw;
+        }
+        table->updateRow(selectedRow);
+        logPerson(official, QStringLiteral("has been updated"), code);
+        if (official->type == officialScorerType)
+            emit update();
+    });
+}
+
+void GameOfficialTab::removeOfficial(Official* official, int row)
+{
+    const int license = official->licenseNumber;
+    handler->deletePerson(license, official->type);
+    logPerson(official, QStringLiteral("has been removed from the game"), code);
+    game->removeOfficial(license);
+    if (row >= 0)
+        table->deleteRow(row);
+    selectRow(row - 1, 0);
+    // Last: the calendar columns follow the game, which no longer holds the
+    // official whether or not this write succeeds.
+    handler->updateGameOfficials(game, true);
+}
+
+void GameOfficialTab::deleteOfficial()
+{
+    SlotGuard::run(&errorBox, [&] {
+        auto* official = static_cast<Official*>(getSelected());
+        if (official && confirmDelete(official))
+            removeOfficial(official, selectedRow);
+    });
+}
+
+void GameOfficialTab::refresh()
+{
+    SlotGuard::run(&errorBox, [&] {
+        RefreshGameOfficials dialog(QStringLiteral("Are you sure you want to refresh the list of game officials?"),
+                                    game, handler);
+        dialog.exec();
+        // Whatever the outcome: a failed reload may have replaced the officials.
+        table->clear();
+        for (Official* official : game->officials)
+            table->addRow(official);
+        clearSelection();
+        // The official scorer's signature row names its new holder.
+        emit update();
+    });
+}
