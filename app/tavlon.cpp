@@ -444,6 +444,7 @@ void Tavlon::setTabButtons()
 {
     if (!game)
         return;
+    applyTabRules();
 }
 
 // ---- Preferences ----

@@ -26,6 +26,7 @@ class QTimer;
 class About;
 class RemoteDatabase;
 class Settings;
+class SettingsTeamNames;
 class SettingsDatabase;
 class SettingsHandler;
 class SettingsWindow;
@@ -197,9 +198,49 @@ private:
     void updateActions();
 
     // ---- Life of a game (tavlongame.cpp and its neighbours) ----
+public:
     void updateTeamNames();
     void closeGame();
     void deleteTabs();
+
+    // The lock of the whole program: set by a start, a load of a started game
+    // and Tools > Lock, cleared only by an accepted unlock; no game resets it.
+    static bool interfaceLocked;
+
+    // Opening (tavlongame.cpp). newFile: the game's file was made by this
+    // opening, so a failed load deletes it.
+    void loadGame(int gameNumber, bool newFile);
+    void startHeartBeat();
+    void stopHeartBeat();
+
+    // Tabs (tavlontabs.cpp).
+    void createTabs();
+    void loadTabs();
+    void loadTeamTabs(bool teamB);
+
+    // Start, end, lock and send (tavlonend.cpp).
+    // False when the start could not be written: nothing changed then.
+    bool gameStarted(bool justStarted);
+    bool endGame(bool interactive);
+    int showSpectatorsDialog();
+    void disableEndActions();
+    void finishLongPenalties(float endTime, bool teamB);
+    void lockInterface();
+    void sendIfFinal();
+    // REFA signed, and REFB too when the game has two referees.
+    bool isFinal() const;
+
+private:
+    void openGame();
+    // Tears down what an opening made, in the order the files need: the
+    // handler, then the file object and its connection, then (removeFile)
+    // the file, then the settings window.
+    void dropOpening(GameHandler*& handler, GameDatabase*& database, SettingsWindow*& window, bool removeFile);
+    void applyTabRules();
+    void startGame();
+    void endAs(int endType);
+    // The settings window's names as the control panel reads them.
+    SettingsTeamNames* teamNames = nullptr;
 };
 
 #endif // TAVLON_H

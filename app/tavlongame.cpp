@@ -1,58 +1,267 @@
 #include "tavlon.h"
 #include "ui_tavlon.h"
 
+#include "databaseexception.h"
+#include "controlpanel.h"
+#include "exceptions.h"
+#include "game.h"
+#include "gamedatabase.h"
+#include "gamehandler.h"
+#include "gamesettingsvalues.h"
+#include "invalididexception.h"
+#include "loadexception.h"
+#include "logger.h"
+#include "newgame.h"
+#include "preferences.h"
+#include "remotedatabase.h"
+#include "settings.h"
+#include "settingsexception.h"
+#include "settingsteamnames.h"
+#include "settingswindow.h"
+#include "slotguard.h"
 #include "tab.h"
+#include "team.h"
+#include "waiting.h"
+#include "waitingquery.h"
 
-void Tavlon::updatePenaltyA(Penalty*)
+#include <QFile>
+#include <QTimer>
+
+namespace {
+
+void log(const QString& message, const QString& code)
 {
+    Logger::instance()->log(message, code);
 }
 
-void Tavlon::updatePenaltyB(Penalty*)
+const QString gui = QStringLiteral("GUI");
+const QString db = QStringLiteral("DB");
+const QString gameCode = QStringLiteral("Game");
+const QString notCreated = QStringLiteral("\nThe game wasn't created!");
+
+void removeGameFile(const QString& path)
 {
+    for (const QString& suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(path + suffix);
 }
 
-void Tavlon::updateScoreA()
+} // namespace
+
+bool Tavlon::interfaceLocked = false;
+
+// ---- Opening ----
+
+void Tavlon::on_actionOpen_triggered()
 {
+    SlotGuard::run(&errorBox, [&] { openGame(); });
 }
 
-void Tavlon::updateScoreB()
+void Tavlon::openGame()
 {
-}
+    NewGame dialog(remoteDatabase, settingsHandler, this);
+    if (preferences)
+        dialog.setFontSize(preferences->fontSize);
+    log(QStringLiteral("New game dialog initialised!"), gui);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
 
-void Tavlon::isSheetFinal()
-{
-}
+    const int number = dialog.gameNumber;
+    const bool sync = dialog.sync;
+    SettingsWindow* window = nullptr;
+    GameDatabase* database = nullptr;
+    GameHandler* handler = nullptr;
+    bool existed = false;
+    bool accepted = false;
+    QString failure;
+    try {
+        window = new SettingsWindow(settingsHandler, this);
+        if (preferences)
+            window->setFontSize(preferences->fontSize);
+        log(QStringLiteral("Settings window initialised!"), gui);
+        if (sync) {
+            database = dialog.gameDatabase;
+            dialog.gameDatabase = nullptr;
+        } else {
+            database = new GameDatabase(number, QString());
+        }
+        existed = database && database->getExisted();
+        handler = new GameHandler(waiting, database, sync);
+        log(QStringLiteral("Game handler initialised!"), db);
 
-void Tavlon::sendHeartBeat()
-{
-}
-
-void Tavlon::addGoal(int, float, bool)
-{
-}
-
-void Tavlon::addPenalty(float, bool)
-{
-}
-
-void Tavlon::overtimeStarted()
-{
-}
-
-void Tavlon::penaltyShotsStarted()
-{
-}
-
-void Tavlon::updateTeamNames()
-{
-    if (!game) {
-        ui->teamA->setText(QStringLiteral("Home Team"));
-        ui->teamB->setText(QStringLiteral("Visiting Team"));
+        bool askUser = !sync;
+        if (sync || existed) {
+            try {
+                window->loadGame(handler);
+                log(QStringLiteral("Settings and teams loaded from database!"), gameCode);
+            } catch (const InvalidIDException& error) {
+                if (sync)
+                    throw;
+                // A local game whose league is gone: the user chooses by hand.
+                Q_UNUSED(error)
+            }
+        }
+        accepted = !askUser || window->exec() == QDialog::Accepted;
+    } catch (const SettingsException& error) {
+        failure = QStringLiteral("Please contact the system administrator and give him the following message:\n\n")
+            + error.message + notCreated;
+    } catch (const Exceptions& error) {
+        failure = error.message + notCreated;
     }
+    if (!accepted) {
+        if (!failure.isEmpty())
+            errorBox.exec(failure);
+        dropOpening(handler, database, window, !existed);
+        return;
+    }
+
+    closeGame();
+    gameDatabase = database;
+    gameHandler = handler;
+    settingsWindow = window;
+
+    const bool written = SlotGuard::run(&errorBox, [&] {
+        const GameSettingsValues values = settingsWindow->values();
+        if (!sync && !existed)
+            gameHandler->createGame(&values);
+        else if (!sync)
+            gameHandler->updateGameSettings(&values);
+        log(QStringLiteral("Settings saved!"), gui);
+    });
+    if (!written) {
+        // A file without its settings cannot be loaded; one made now goes.
+        dropOpening(gameHandler, gameDatabase, settingsWindow, !existed);
+        return;
+    }
+    loadGame(number, !existed);
+}
+
+void Tavlon::dropOpening(GameHandler*& handler, GameDatabase*& database, SettingsWindow*& window, bool removeFile)
+{
+    // The handler closes its file when it goes: before the file object.
+    delete handler;
+    handler = nullptr;
+    const QString path = database ? database->getDatabaseName() : QString();
+    removeDatabaseConnection(database);
+    if (removeFile && !path.isEmpty())
+        removeGameFile(path);
+    if (window) {
+        delete window;
+        window = nullptr;
+        log(QStringLiteral("Settings window removed!"), gui);
+    }
+}
+
+void Tavlon::on_actionSettings_triggered()
+{
+    if (!settingsWindow)
+        return;
+    settingsWindow->lock(game && game->started);
+    if (settingsWindow->exec() != QDialog::Accepted)
+        return;
+    SlotGuard::run(&errorBox, [&] {
+        updateTeamNames();
+        if (gameHandler) {
+            const GameSettingsValues values = settingsWindow->values();
+            gameHandler->updateGameSettings(&values);
+        }
+    });
+}
+
+// ---- Loading and closing ----
+
+void Tavlon::loadGame(int gameNumber, bool newFile)
+{
+    QString failure;
+    bool loaded = false;
+    try {
+        settings = settingsWindow->getSettings();
+        teamA = new Team(settingsWindow->teamNameA, settingsWindow->logoFileA, settingsWindow->clubNumberA, false);
+        teamB = new Team(settingsWindow->teamNameB, settingsWindow->logoFileB, settingsWindow->clubNumberB, true);
+        game = new Game(gameHandler, settings, teamA, teamB, gameNumber);
+        game->load(settingsHandler);
+        loaded = true;
+    } catch (const LoadException& error) {
+        failure = QStringLiteral("Game isn't created, because the following error occurred:\n") + error.message;
+    } catch (const Exceptions& error) {
+        // A game without its persons or events must not be kept.
+        failure = error.message;
+    } catch (int) {
+    }
+    if (!loaded) {
+        if (!failure.isEmpty())
+            errorBox.exec(failure);
+        if (!game) {
+            // The Game never took them.
+            delete teamA;
+            delete teamB;
+            delete settings;
+            teamA = teamB = nullptr;
+            settings = nullptr;
+        }
+        // No lock row for a game that never loaded: the handler goes first.
+        dropOpening(gameHandler, gameDatabase, settingsWindow, newFile);
+        closeGame();
+        return;
+    }
+
+    SlotGuard::run(&errorBox, [&] {
+        if (controlpanel) {
+            teamNames = new SettingsTeamNames(settingsWindow);
+            controlpanel->setGame(game, teamNames);
+        }
+        createTabs();
+        updateActions();
+        updateTeamNames();
+        log(QStringLiteral("Game between ") + teamA->name + QStringLiteral(" and ") + teamB->name
+                + QStringLiteral(" has loaded!"),
+            gameCode);
+        ui->actionNormal->setEnabled(false);
+        ui->actionOvertime->setEnabled(false);
+        ui->actionPenalty_Shots->setEnabled(false);
+        // A new game never inherits the last one's upload.
+        ui->actionSend_Tavlon->setEnabled(false);
+        if (gameHandler->isGameStarted())
+            gameStarted(false);
+        if (gameHandler->loadGameEnd(game))
+            endGame(false);
+        if (gameHandler->sync)
+            startHeartBeat();
+        setTabButtons();
+        if (game->started)
+            lockInterface();
+    });
 }
 
 void Tavlon::closeGame()
 {
+    if (!game)
+        return;
+    if (controlpanel)
+        controlpanel->removeGame();
+    delete teamNames;
+    teamNames = nullptr;
+    if (gameHandler && !interfaceLocked) {
+        try {
+            gameHandler->addLock();
+        } catch (const Exceptions& error) {
+            log(QStringLiteral("The lock row couldn't be written: ") + error.message, gameCode);
+        }
+    }
+    deleteTabs();
+    dropOpening(gameHandler, gameDatabase, settingsWindow, false);
+    stopHeartBeat();
+    delete game;
+    game = nullptr;
+    teamA = nullptr;
+    teamB = nullptr;
+    settings = nullptr;
+
+    ui->scoreA->setText(QStringLiteral("-"));
+    ui->scoreB->setText(QStringLiteral("-"));
+    ui->actionSend_Tavlon->setEnabled(false);
+    updateTeamNames();
+    updateActions();
+    log(QStringLiteral("Game ended!"), gameCode);
 }
 
 void Tavlon::deleteTabs()
@@ -63,46 +272,79 @@ void Tavlon::deleteTabs()
     }
 }
 
-void Tavlon::on_actionOpen_triggered()
+// ---- Team names ----
+
+void Tavlon::updateTeamNames()
 {
+    if (!game || !settingsWindow) {
+        ui->teamA->setText(QStringLiteral("Home Team"));
+        ui->teamB->setText(QStringLiteral("Visiting Team"));
+        return;
+    }
+    SlotGuard::run(&errorBox, [&] {
+        const QString nameA = settingsWindow->teamNameA;
+        const QString nameB = settingsWindow->teamNameB;
+        // The sheet and the panel read the teams' own names.
+        teamA->name = nameA;
+        teamB->name = nameB;
+        ui->teamA->setText(nameA.left(maxNameLength));
+        if (gameHandler)
+            gameHandler->renameTeam(nameA, settingsWindow->clubNumberA, false);
+        log(QStringLiteral("New name of the home team: ") + nameA, gameCode);
+        ui->teamB->setText(nameB.left(maxNameLength));
+        if (gameHandler)
+            gameHandler->renameTeam(nameB, settingsWindow->clubNumberB, true);
+        log(QStringLiteral("New name of the visiting team: ") + nameB, gameCode);
+        if (controlpanel && teamNames)
+            controlpanel->updateTeamNames();
+        log(QStringLiteral("Team names have been updated."), gameCode);
+    });
 }
 
-void Tavlon::on_actionStart_triggered()
+// ---- Heart-beat ----
+
+void Tavlon::startHeartBeat()
 {
+    stopHeartBeat();
+    if (!game)
+        return;
+    heartBeatTimer = new QTimer(this);
+    connect(heartBeatTimer, &QTimer::timeout, this, &Tavlon::sendHeartBeat);
+    sendHeartBeat();
+    heartBeatTimer->start(60000);
 }
 
-void Tavlon::on_actionNormal_triggered()
+void Tavlon::stopHeartBeat()
 {
+    if (!heartBeatTimer)
+        return;
+    disconnect(heartBeatTimer, &QTimer::timeout, this, &Tavlon::sendHeartBeat);
+    delete heartBeatTimer;
+    heartBeatTimer = nullptr;
 }
 
-void Tavlon::on_actionOvertime_triggered()
+void Tavlon::sendHeartBeat()
 {
-}
-
-void Tavlon::on_actionPenalty_Shots_triggered()
-{
-}
-
-void Tavlon::on_actionUnfinished_triggered()
-{
-}
-
-void Tavlon::on_actionSettings_triggered()
-{
+    if (!game) {
+        stopHeartBeat();
+        return;
+    }
+    if (!waiting || !remoteDatabase)
+        return;
+    QMap<QString, QVariant> values;
+    values.insert(QStringLiteral(":nr"), game->gameNumber);
+    values.insert(QStringLiteral(":season"), remoteDatabase->getSeason());
+    auto* query = new WaitingQuery(
+        QStringLiteral("UPDATE v2_cal SET `HeartBeat`=now() WHERE `nr`=:nr AND `season`=:season"), values);
+    try {
+        waiting->addQuery(query, true);
+    } catch (const Exceptions& error) {
+        // Not queued: the statement stays ours. The next beat tries again.
+        delete query;
+        log(QStringLiteral("The heart-beat couldn't be queued: ") + error.message, db);
+    }
 }
 
 void Tavlon::on_actionTavlon_triggered()
-{
-}
-
-void Tavlon::on_actionUnlock_triggered()
-{
-}
-
-void Tavlon::on_actionLock_triggered()
-{
-}
-
-void Tavlon::on_actionSend_Tavlon_triggered()
 {
 }

@@ -4,7 +4,6 @@
 #include "game.h"
 #include "gamehandler.h"
 #include "gameofficialtablewidget.h"
-#include "logger.h"
 #include "official.h"
 #include "officialinfo.h"
 #include "refreshgameofficials.h"
@@ -18,19 +17,11 @@ namespace {
 const int timekeeperType = 11;
 const int officialScorerType = 12;
 const int penaltyTimekeeperType = 13;
-
-void logOfficial(const Person* official, const QString& text)
-{
-    Logger::instance()->log(official->getShortName() + QStringLiteral(" (")
-                                + QString::number(official->licenseNumber) + QStringLiteral(") ") + text,
-                            QStringLiteral("Game"));
-}
+const QString code = QStringLiteral("Game");
 }
 
-GameOfficialTab::GameOfficialTab(Game* game) : Tab(nullptr, game->handler, true, false)
+GameOfficialTab::GameOfficialTab(Game* game) : PersonTab(game, nullptr)
 {
-    roleNames = &game->roleNames;
-    this->game = game;
     table = new GameOfficialTableWidget(game->roleNames);
     placeTable(table);
     connect(addButton, &QPushButton::clicked, this, &GameOfficialTab::addOfficial);
@@ -54,28 +45,20 @@ void GameOfficialTab::setFontSize(const float& size)
     Tab::setFontSize(size);
 }
 
-// Edit and Delete follow the tab's editable state, which is off once the
-// game has started with the interface locked.
-void GameOfficialTab::selectRow(int row, int)
+int GameOfficialTab::personCount() const
 {
-    const bool valid = row >= 0 && row < table->records.size();
-    if (valid)
-        selectedRow = row;
-    editButton->setEnabled(valid && editable);
-    deleteButton->setEnabled(valid && editable);
-    passportButton->setEnabled(valid);
+    return table->records.size();
 }
 
-Person* GameOfficialTab::getSelected()
+Person* GameOfficialTab::personAt(int row) const
 {
-    return table->records.value(selectedRow, nullptr);
+    return table->records.value(row, nullptr);
 }
 
 void GameOfficialTab::deleteRow(int row)
 {
-    if (row < 0 || row >= table->records.size())
+    if (!takeRow(row))
         return;
-    selectedRow = row;
     deleteOfficial();
 }
 
@@ -128,7 +111,7 @@ void GameOfficialTab::addOfficial()
             throw;
         }
         table->addRow(official);
-        logOfficial(official, QStringLiteral("has been added to the game"));
+        logPerson(official, QStringLiteral("has been added to the game"), code);
         if (type == officialScorerType)
             emit update();
     });
@@ -153,7 +136,7 @@ void GameOfficialTab::editOfficial()
             throw;
         }
         table->updateRow(selectedRow);
-        logOfficial(official, QStringLiteral("has been updated"));
+        logPerson(official, QStringLiteral("has been updated"), code);
         if (official->type == officialScorerType)
             emit update();
     });
@@ -163,7 +146,7 @@ void GameOfficialTab::removeOfficial(Official* official, int row)
 {
     const int license = official->licenseNumber;
     handler->deletePerson(license, official->type);
-    logOfficial(official, QStringLiteral("has been removed from the game"));
+    logPerson(official, QStringLiteral("has been removed from the game"), code);
     game->removeOfficial(license);
     if (row >= 0)
         table->deleteRow(row);
@@ -192,10 +175,7 @@ void GameOfficialTab::refresh()
         table->clear();
         for (Official* official : game->officials)
             table->addRow(official);
-        selectedRow = -1;
-        editButton->setEnabled(false);
-        deleteButton->setEnabled(false);
-        passportButton->setEnabled(false);
+        clearSelection();
         // The official scorer's signature row names its new holder.
         emit update();
     });

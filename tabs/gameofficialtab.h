@@ -1,11 +1,8 @@
 #ifndef GAMEOFFICIALTAB_H
 #define GAMEOFFICIALTAB_H
 
-#include "tab.h"
+#include "persontab.h"
 
-#include <QMap>
-
-class Game;
 class GameOfficialTableWidget;
 class Official;
 class OfficialInfo;
@@ -13,7 +10,7 @@ class OfficialInfo;
 // The game officials (timekeeper, official scorer, penalty timekeepers):
 // add, replace, edit, delete, passports and a reload from the federation.
 // Tells the signatures tab when the official scorer changes.
-class GameOfficialTab : public Tab
+class GameOfficialTab : public PersonTab
 {
     Q_OBJECT
 
@@ -22,15 +19,12 @@ public:
     ~GameOfficialTab() override;
 
     void setFontSize(const float& size) override;
-    Person* getSelected() override;
     bool confirmDelete(Official* official);
     void removeOfficial(Official* official, int row);
     void deleteRow(int row);
 
     OfficialInfo* officialInfo = nullptr;
     GameOfficialTableWidget* table = nullptr;
-    Game* game = nullptr;
-    QMap<int, QString>* roleNames = nullptr;
 
 signals:
     void update();
@@ -39,8 +33,11 @@ private slots:
     void addOfficial();
     void editOfficial();
     void deleteOfficial();
-    void selectRow(int row, int column) override;
     void refresh();
+
+private:
+    int personCount() const override;
+    Person* personAt(int row) const override;
 };
 
 #endif // GAMEOFFICIALTAB_H

@@ -3,7 +3,6 @@
 #include "exceptions.h"
 #include "game.h"
 #include "gamehandler.h"
-#include "logger.h"
 #include "player.h"
 #include "playerinfo.h"
 #include "playertablewidget.h"
@@ -13,10 +12,8 @@
 
 #include <QPushButton>
 
-PlayerTab::PlayerTab(Game* game, Team* team) : Tab(team, game->handler, true, true)
+PlayerTab::PlayerTab(Game* game, Team* team) : PersonTab(game, team)
 {
-    roleNames = &game->roleNames;
-    this->game = game;
     table = new PlayerTableWidget(&game->teamCodes);
     placeTable(table);
     connect(addButton, &QPushButton::clicked, this, &PlayerTab::addPlayer);
@@ -33,39 +30,22 @@ PlayerTab::~PlayerTab()
     delete table;
 }
 
+int PlayerTab::personCount() const
+{
+    return table->records.size();
+}
+
+Person* PlayerTab::personAt(int row) const
+{
+    return table->records.value(row, nullptr);
+}
+
 void PlayerTab::setFontSize(const float& pointSize)
 {
     table->setFontSize(pointSize);
     if (playerInfo)
         playerInfo->setFontSize(pointSize);
     Tab::setFontSize(pointSize);
-}
-
-void PlayerTab::setEditable(bool editable)
-{
-    Tab::setEditable(editable);
-    updateSignButton();
-}
-
-void PlayerTab::updateSignButton()
-{
-    signButton->setEnabled(team->coach && !game->isSigned(teamCode));
-}
-
-void PlayerTab::selectRow(int row, int)
-{
-    const bool valid = row >= 0 && row < table->records.size();
-    const bool changeable = valid && !game->started && !game->isSigned(teamCode);
-    editButton->setEnabled(changeable);
-    deleteButton->setEnabled(changeable);
-    if (valid)
-        selectedRow = row;
-    passportButton->setEnabled(valid);
-}
-
-Person* PlayerTab::getSelected()
-{
-    return table->records.value(selectedRow, nullptr);
 }
 
 bool PlayerTab::confirmDelete(Player* player)
@@ -100,9 +80,7 @@ void PlayerTab::addPlayer()
             throw;
         }
         table->addRow(player);
-        Logger::instance()->log(player->getShortName() + QStringLiteral(" (") + QString::number(license)
-                                    + QStringLiteral(") has been added to ") + team->name,
-                                QStringLiteral("Player"));
+        logPerson(player, QStringLiteral("has been added to ") + team->name, QStringLiteral("Player"));
     });
 }
 
@@ -140,9 +118,7 @@ void PlayerTab::editPlayer()
             throw;
         }
         table->updateRow(selectedRow);
-        Logger::instance()->log(player->getShortName() + QStringLiteral(" (") + QString::number(player->licenseNumber)
-                                    + QStringLiteral(") has been updated"),
-                                QStringLiteral("Player"));
+        logPerson(player, QStringLiteral("has been updated"), QStringLiteral("Player"));
     });
 }
 
@@ -153,9 +129,7 @@ void PlayerTab::deletePlayer()
         if (!player || !confirmDelete(player))
             return;
         const int license = player->licenseNumber;
-        Logger::instance()->log(player->getShortName() + QStringLiteral(" (") + QString::number(license)
-                                    + QStringLiteral(") has been removed from ") + team->name,
-                                QStringLiteral("Player"));
+        logPerson(player, QStringLiteral("has been removed from ") + team->name, QStringLiteral("Player"));
         // The file's member list is written from the team, so the player
         // leaves the team first; a refusing file keeps the row until the
         // next change of the list.
@@ -172,10 +146,7 @@ void PlayerTab::refill()
     table->clear();
     for (Player* player : team->players)
         table->addRow(player);
-    selectedRow = -1;
-    editButton->setEnabled(false);
-    deleteButton->setEnabled(false);
-    passportButton->setEnabled(false);
+    clearSelection();
 }
 
 void PlayerTab::refresh()
@@ -193,13 +164,6 @@ void PlayerTab::refresh()
 
 void PlayerTab::sign()
 {
-    if (!team->coach) {
-        signButton->setEnabled(false);
-        return;
-    }
-    if (!team->captain) {
-        errorBox.exec(QStringLiteral("You can't sign yet! Your team doesn't have a captain."));
-        return;
-    }
-    emit sign(team->coach->licenseNumber);
+    if (const int license = signingCoach())
+        emit sign(license);
 }

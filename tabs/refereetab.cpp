@@ -3,7 +3,6 @@
 #include "exceptions.h"
 #include "game.h"
 #include "gamehandler.h"
-#include "logger.h"
 #include "officialinfo.h"
 #include "referee.h"
 #include "refereetablewidget.h"
@@ -15,19 +14,11 @@
 namespace {
 const int supervisorType = 14;
 const int refereeType = 17;
-
-void logPerson(const Person* person, const QString& text)
-{
-    Logger::instance()->log(person->getShortName() + QStringLiteral(" (") + QString::number(person->licenseNumber)
-                                + QStringLiteral(") ") + text,
-                            QStringLiteral("Game"));
-}
+const QString code = QStringLiteral("Game");
 }
 
-RefereeTab::RefereeTab(Game* game) : Tab(nullptr, game->handler, true, false)
+RefereeTab::RefereeTab(Game* game) : PersonTab(game, nullptr)
 {
-    roleNames = &game->roleNames;
-    this->game = game;
     table = new RefereeTableWidget(roleNames);
     placeTable(table);
     connect(addButton, &QPushButton::clicked, this, &RefereeTab::addReferee);
@@ -52,29 +43,20 @@ void RefereeTab::setFontSize(const float& size)
     Tab::setFontSize(size);
 }
 
-// Every person of the crew has a row, not only the referees. Edit and
-// Delete follow the tab's editable state, which is off once the game has
-// started with the interface locked.
-void RefereeTab::selectRow(int row, int)
+int RefereeTab::personCount() const
 {
-    const bool valid = row >= 0 && row < table->records.size();
-    if (valid)
-        selectedRow = row;
-    editButton->setEnabled(valid && editable);
-    deleteButton->setEnabled(valid && editable);
-    passportButton->setEnabled(valid);
+    return table->records.size();
 }
 
-Person* RefereeTab::getSelected()
+Person* RefereeTab::personAt(int row) const
 {
-    return table->records.value(selectedRow, nullptr);
+    return table->records.value(row, nullptr);
 }
 
 void RefereeTab::deleteRow(int row)
 {
-    if (row < 0 || row >= table->records.size())
+    if (!takeRow(row))
         return;
-    selectedRow = row;
     deleteReferee();
 }
 
@@ -110,7 +92,7 @@ void RefereeTab::addReferee()
             throw;
         }
         table->addRow(person);
-        logPerson(person, QStringLiteral("has been added to the game"));
+        logPerson(person, QStringLiteral("has been added to the game"), code);
         if (type == refereeType)
             emit refAdded();
         else if (type == supervisorType)
@@ -137,7 +119,7 @@ void RefereeTab::editReferee()
             throw;
         }
         table->updateRow(selectedRow);
-        logPerson(person, QStringLiteral("has been updated"));
+        logPerson(person, QStringLiteral("has been updated"), code);
         if (person->type == refereeType || person->type == supervisorType)
             emit update();
     });
@@ -152,7 +134,7 @@ void RefereeTab::deleteReferee()
         const int type = person->type;
         const int license = person->licenseNumber;
         handler->deletePerson(license, type);
-        logPerson(person, QStringLiteral("has been removed from the game"));
+        logPerson(person, QStringLiteral("has been removed from the game"), code);
         game->removeReferee(license);
         table->deleteRow(selectedRow);
         selectedRow -= 1;
@@ -177,10 +159,7 @@ void RefereeTab::refresh()
         table->clear();
         for (Referee* referee : game->allReferees)
             table->addRow(referee);
-        selectedRow = -1;
-        editButton->setEnabled(false);
-        deleteButton->setEnabled(false);
-        passportButton->setEnabled(false);
+        clearSelection();
         // The signature rows follow the new numbers of referees and supervisors.
         emit update();
     });

@@ -1,11 +1,8 @@
 #ifndef REFEREETAB_H
 #define REFEREETAB_H
 
-#include "tab.h"
+#include "persontab.h"
 
-#include <QMap>
-
-class Game;
 class OfficialInfo;
 class RefereeTableWidget;
 
@@ -13,7 +10,7 @@ class RefereeTableWidget;
 // supervisor): add, edit, delete, passports and a reload from the
 // federation. Tells the signatures tab when referees or the supervisor
 // change.
-class RefereeTab : public Tab
+class RefereeTab : public PersonTab
 {
     Q_OBJECT
 
@@ -22,14 +19,11 @@ public:
     ~RefereeTab() override;
 
     void setFontSize(const float& size) override;
-    Person* getSelected() override;
     bool confirmDelete(Person* person);
     void deleteRow(int row);
 
     OfficialInfo* officialInfo = nullptr;
     RefereeTableWidget* table = nullptr;
-    Game* game = nullptr;
-    QMap<int, QString>* roleNames = nullptr;
 
 signals:
     void refAdded();
@@ -42,8 +36,11 @@ private slots:
     void addReferee();
     void editReferee();
     void deleteReferee();
-    void selectRow(int row, int column) override;
     void refresh();
+
+private:
+    int personCount() const override;
+    Person* personAt(int row) const override;
 };
 
 #endif // REFEREETAB_H

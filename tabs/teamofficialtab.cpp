@@ -3,7 +3,6 @@
 #include "exceptions.h"
 #include "game.h"
 #include "gamehandler.h"
-#include "logger.h"
 #include "officialinfo.h"
 #include "refreshteamofficials.h"
 #include "slotguard.h"
@@ -15,10 +14,8 @@
 
 #include <memory>
 
-TeamOfficialTab::TeamOfficialTab(Game* game, Team* team) : Tab(team, game->handler, true, true)
+TeamOfficialTab::TeamOfficialTab(Game* game, Team* team) : PersonTab(game, team)
 {
-    roleNames = &game->roleNames;
-    this->game = game;
     table = new TeamOfficialTableWidget(&game->teamCodes);
     placeTable(table);
     connect(addButton, &QPushButton::clicked, this, &TeamOfficialTab::addOfficial);
@@ -43,41 +40,20 @@ void TeamOfficialTab::setFontSize(const float& pointSize)
     Tab::setFontSize(pointSize);
 }
 
-void TeamOfficialTab::setEditable(bool editable)
+int TeamOfficialTab::personCount() const
 {
-    Tab::setEditable(editable);
-    updateSignButton();
+    return table->records.size();
 }
 
-void TeamOfficialTab::updateSignButton()
+Person* TeamOfficialTab::personAt(int row) const
 {
-    signButton->setEnabled(team->coach && !game->isSigned(teamCode));
-}
-
-// Bound by the rows, not by the side's count of officials, which stops at
-// the first empty place: an official behind a gap stays selectable.
-void TeamOfficialTab::selectRow(int row, int)
-{
-    const bool valid = row >= 0 && row < table->records.size();
-    const bool changeable = valid && !game->started && !game->isSigned(teamCode);
-    editButton->setEnabled(changeable);
-    deleteButton->setEnabled(changeable);
-    if (valid)
-        selectedRow = row;
-    passportButton->setEnabled(valid);
-}
-
-Person* TeamOfficialTab::getSelected()
-{
-    return table->records.value(selectedRow, nullptr);
+    return table->records.value(row, nullptr);
 }
 
 void TeamOfficialTab::deleteRow(int row)
 {
-    if (row < 0 || row >= table->records.size())
-        return;
-    selectedRow = row;
-    deleteOfficial();
+    if (takeRow(row))
+        deleteOfficial();
 }
 
 bool TeamOfficialTab::confirmDelete(TeamMember* official)
@@ -90,9 +66,7 @@ bool TeamOfficialTab::confirmDelete(TeamMember* official)
 
 void TeamOfficialTab::log(const TeamMember* official, const QString& text) const
 {
-    Logger::instance()->log(official->getShortName() + QStringLiteral(" (") + QString::number(official->licenseNumber)
-                                + QStringLiteral(") ") + text,
-                            QStringLiteral("Player"));
+    logPerson(official, text, QStringLiteral("Player"));
 }
 
 void TeamOfficialTab::addOfficial()
@@ -210,10 +184,7 @@ void TeamOfficialTab::refresh()
         table->clear();
         for (TeamMember* official : team->officials)
             table->addRow(official);
-        selectedRow = -1;
-        editButton->setEnabled(false);
-        deleteButton->setEnabled(false);
-        passportButton->setEnabled(false);
+        clearSelection();
         signButton->setEnabled(team->coach != nullptr);
         emit update();
     });
@@ -221,13 +192,6 @@ void TeamOfficialTab::refresh()
 
 void TeamOfficialTab::sign()
 {
-    if (!team->coach) {
-        signButton->setEnabled(false);
-        return;
-    }
-    if (!team->captain) {
-        errorBox.exec(QStringLiteral("You can't sign yet! Your team doesn't have a captain."));
-        return;
-    }
-    emit sign(team->coach->licenseNumber);
+    if (const int license = signingCoach())
+        emit sign(license);
 }

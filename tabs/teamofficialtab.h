@@ -1,11 +1,8 @@
 #ifndef TEAMOFFICIALTAB_H
 #define TEAMOFFICIALTAB_H
 
-#include "tab.h"
+#include "persontab.h"
 
-#include <QMap>
-
-class Game;
 class OfficialInfo;
 class TeamMember;
 class TeamOfficialTableWidget;
@@ -13,7 +10,7 @@ class TeamOfficialTableWidget;
 // The coach and the further team officials of one side: add (or replace the
 // coach), edit, delete, passports, reload from the federation, the coach's
 // signature. Announces every change of the side's officials with update().
-class TeamOfficialTab : public Tab
+class TeamOfficialTab : public PersonTab
 {
     Q_OBJECT
 
@@ -22,33 +19,27 @@ public:
     ~TeamOfficialTab() override;
 
     void setFontSize(const float& pointSize) override;
-    void setEditable(bool editable) override;
-    Person* getSelected() override;
     bool confirmDelete(TeamMember* official);
     void removeOfficial(TeamMember* official, int row);
     void deleteRow(int row);
 
     OfficialInfo* officialInfo = nullptr;
     TeamOfficialTableWidget* table = nullptr;
-    Game* game = nullptr;
-    QMap<int, QString>* roleNames = nullptr;
 
 signals:
     void update();
     void sign(int license);
 
-public slots:
-    void updateSignButton();
-
 private slots:
     void addOfficial();
     void editOfficial();
     void deleteOfficial();
-    void selectRow(int row, int column) override;
     void refresh();
     void sign();
 
 private:
+    int personCount() const override;
+    Person* personAt(int row) const override;
     void log(const TeamMember* official, const QString& text) const;
 };
 

@@ -441,19 +441,18 @@ private slots:
     }
 
     // A goal at the very end of a period counts in that period, with shots
-    // allowed too.
+    // allowed too; only the shoot-out's goal stays out of the periods.
     void goalAtPeriodEnd()
     {
         sheet->game->settings->penaltyShots = true;
         sheet->roster(false);
         sheet->goal(false, 1200, 11);
         sheet->goal(false, 2400, 12);
+        sheet->goal(false, 3600, 13, 0, 0, "PS");
         QVERIFY(render());
-        if (sheet->game->teamA->goalsInPeriod(sheet->game->settings, 1) == 0)
-            QEXPECT_FAIL("", "the period count of the model still drops a goal at the end of a period when shots are allowed", Abort);
-        QVERIFY2(wordNear(QStringLiteral("1"), 299, 981), qPrintable(findText("1", 299, 981)));
-        QVERIFY2(wordNear(QStringLiteral("1"), 319, 981), qPrintable(findText("1", 319, 981)));
-        QVERIFY2(wordNear(QStringLiteral("2"), 423, 981), qPrintable(findText("2", 423, 981)));
+        for (const auto& [text, x, y] : QVector<std::tuple<QString, double, double>>{
+                 {"1", 299, 981}, {"1", 319, 981}, {"0", 339, 981}, {"1", 401, 981}, {"3", 423, 981}})
+            QVERIFY2(findText(text, x, y).isEmpty(), qPrintable(findText(text, x, y)));
     }
 
     void teamBlock()
