@@ -3,6 +3,8 @@
 
 #include "controlpanel.h"
 #include "game.h"
+#include "gameofficialtab.h"
+#include "gameofficialtablewidget.h"
 #include "goaliechangetab.h"
 #include "goaltab.h"
 #include "infotab.h"
@@ -11,9 +13,20 @@
 #include "penaltytab.h"
 #include "penaltytablewidget.h"
 #include "penaltytimertab.h"
+#include "playertab.h"
+#include "player.h"
+#include "playertablewidget.h"
 #include "preferences.h"
+#include "refereetab.h"
+#include "referee.h"
+#include "refereetablewidget.h"
 #include "signature.h"
+#include "signaturestab.h"
 #include "team.h"
+#include "teamofficialtab.h"
+#include "teammember.h"
+#include "teamofficialtablewidget.h"
+#include "official.h"
 #include "timeouttab.h"
 
 #include <QTabWidget>
@@ -44,12 +57,13 @@ void Tavlon::createTabs()
 {
     deleteTabs();
 
-    gameTabs = {new InfoTab(game, settingsHandler, settings), nullptr, nullptr, nullptr};
+    gameTabs = {new InfoTab(game, settingsHandler, settings), new SignaturesTab(game), new GameOfficialTab(game),
+                new RefereeTab(game)};
     for (bool visiting : {false, true}) {
         Team* team = visiting ? teamB : teamA;
         QVector<Tab*>& tabs = visiting ? teamTabsB : teamTabsA;
-        tabs = {nullptr,
-                nullptr,
+        tabs = {new PlayerTab(game, team),
+                new TeamOfficialTab(game, team),
                 new GoalTab(settings, team, gameHandler, preferences, game),
                 new PenaltyTab(settings, team, settingsHandler, gameHandler, preferences),
                 new GoalieChangeTab(settings, team, gameHandler, preferences, controlpanel),
@@ -60,6 +74,29 @@ void Tavlon::createTabs()
     placeTabs(ui->tabA, teamTabsA);
     placeTabs(ui->tabB, teamTabsB);
 
+    auto* signatures = tabAt<SignaturesTab>(gameTabs, SignaturesTabIndex);
+    auto* referees = tabAt<RefereeTab>(gameTabs, RefereesTabIndex);
+    connect(referees, &RefereeTab::refAdded, signatures, &SignaturesTab::addReferee);
+    connect(referees, &RefereeTab::refDeleted, signatures, &SignaturesTab::removeReferee);
+    connect(referees, &RefereeTab::supAdded, signatures, &SignaturesTab::addSupervisor);
+    connect(referees, &RefereeTab::supDeleted, signatures, &SignaturesTab::removeSupervisor);
+    connect(referees, &RefereeTab::update, signatures, &SignaturesTab::update);
+    connect(tabAt<GameOfficialTab>(gameTabs, GameOfficialsTabIndex), &GameOfficialTab::update, signatures,
+            &SignaturesTab::update);
+    connect(signatures, &SignaturesTab::sheetSigned, this, &Tavlon::setTabButtons);
+    connect(signatures, &SignaturesTab::sheetSigned, this, &Tavlon::isSheetFinal);
+    for (const QVector<Tab*>* tabs : {&teamTabsA, &teamTabsB})
+        connect(tabAt<TeamOfficialTab>(*tabs, TeamOfficialsTabIndex), &TeamOfficialTab::update, signatures,
+                &SignaturesTab::update);
+    for (const QVector<Tab*>* tabs : {&teamTabsA, &teamTabsB})
+        connect(tabAt<TeamOfficialTab>(*tabs, TeamOfficialsTabIndex), &TeamOfficialTab::update,
+                tabAt<PlayerTab>(*tabs, PlayersTabIndex), &PlayerTab::updateSignButton);
+    for (const QVector<Tab*>* tabs : {&teamTabsA, &teamTabsB})
+        connect(tabAt<TeamOfficialTab>(*tabs, TeamOfficialsTabIndex), qOverload<int>(&TeamOfficialTab::sign),
+                signatures, qOverload<int>(&SignaturesTab::addSignature));
+    for (const QVector<Tab*>* tabs : {&teamTabsA, &teamTabsB})
+        connect(tabAt<PlayerTab>(*tabs, PlayersTabIndex), qOverload<int>(&PlayerTab::sign), signatures,
+                qOverload<int>(&SignaturesTab::addSignature));
     connect(tabAt<GoalTab>(teamTabsA, GoalsTabIndex), &GoalTab::updateScore, this, &Tavlon::updateScoreA);
     connect(tabAt<GoalTab>(teamTabsB, GoalsTabIndex), &GoalTab::updateScore, this, &Tavlon::updateScoreB);
     if (controlpanel) {
@@ -80,6 +117,12 @@ void Tavlon::createTabs()
 
 void Tavlon::loadTabs()
 {
+    auto* officials = tabAt<GameOfficialTab>(gameTabs, GameOfficialsTabIndex);
+    for (Official* official : game->officials)
+        officials->table->addRow(official);
+    auto* referees = tabAt<RefereeTab>(gameTabs, RefereesTabIndex);
+    for (Referee* referee : game->allReferees)
+        referees->table->addRow(referee);
     log(QStringLiteral("Game information window initialised!"), QStringLiteral("GUI"));
     loadTeamTabs(false);
     loadTeamTabs(true);
@@ -90,6 +133,13 @@ void Tavlon::loadTeamTabs(bool visiting)
 {
     Team* team = visiting ? teamB : teamA;
     const QVector<Tab*>& tabs = visiting ? teamTabsB : teamTabsA;
+
+    auto* players = tabAt<PlayerTab>(tabs, PlayersTabIndex);
+    for (Player* player : team->players)
+        players->table->addRow(player);
+    auto* officials = tabAt<TeamOfficialTab>(tabs, TeamOfficialsTabIndex);
+    for (TeamMember* official : team->officials)
+        officials->table->addRow(official);
 
     auto* goals = tabAt<GoalTab>(tabs, GoalsTabIndex);
     for (int i = 0; i < team->goals.size(); ++i)

@@ -10,6 +10,14 @@
 #include "modalanswerer.h"
 #include "onlinestate.h"
 #include "player.h"
+#include "playertab.h"
+#include "playertablewidget.h"
+#include "refereetab.h"
+#include "refereetablewidget.h"
+#include "gameofficialtab.h"
+#include "gameofficialtablewidget.h"
+#include "teamofficialtab.h"
+#include "teamofficialtablewidget.h"
 #include "screenshot.h"
 #include "settings.h"
 #include "settingswindow.h"
@@ -23,6 +31,7 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -217,6 +226,40 @@ private slots:
         expectNoGame();
         QCOMPARE(rowsOf(path, QStringLiteral("LOCK")), 1);
         QVERIFY(!QSqlDatabase::connectionNames().contains(QStringLiteral("probe")));
+    }
+
+    // The person tabs are filled from the game, and a coach's signature
+    // from his player tab reaches the sheet through the signatures tab.
+    void personTabsFilledAndCoachSigns()
+    {
+        openWindow();
+        for (bool visiting : {false, true}) {
+            const QVector<Tab*>& tabs = visiting ? window->teamTabsB : window->teamTabsA;
+            Team* team = visiting ? window->teamB : window->teamA;
+            auto* players = static_cast<PlayerTab*>(tabs.value(PlayersTabIndex));
+            auto* officials = static_cast<TeamOfficialTab*>(tabs.value(TeamOfficialsTabIndex));
+            QVERIFY(players && officials);
+            QVERIFY(!team->players.isEmpty());
+            QCOMPARE(players->table->rowCount(), team->players.size());
+            QCOMPARE(officials->table->rowCount(), team->officials.size());
+        }
+        auto* referees = static_cast<RefereeTab*>(window->gameTabs.value(RefereesTabIndex));
+        auto* gameOfficials = static_cast<GameOfficialTab*>(window->gameTabs.value(GameOfficialsTabIndex));
+        QVERIFY(referees && gameOfficials && window->gameTabs.value(SignaturesTabIndex));
+        QCOMPARE(referees->table->rowCount(), window->game->allReferees.size());
+        QCOMPARE(gameOfficials->table->rowCount(), window->game->officials.size());
+
+        auto* players = static_cast<PlayerTab*>(window->teamTabsA.value(PlayersTabIndex));
+        QVERIFY(players->signButton->isEnabled());
+        const QString pin = slotPin(Signature::CoachA, gameNr, window->gameHandler->season.toInt(),
+                                    window->teamA->clubNumber, window->teamB->clubNumber);
+        ModalAnswerer answer;
+        answer.expect(QStringLiteral("SignatureInfo")).fill(QStringLiteral("pin"), pin).press(QStringLiteral("Ok"));
+        players->signButton->click();
+        QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        QVERIFY(window->game->isSigned(Signature::CoachA));
+        QCOMPARE(rowsOf(path, QStringLiteral("COCA")), 1);
+        Screenshot::grab(window, QStringLiteral("lifecycle-person-tabs"));
     }
 
     // A file that cannot be loaded is not opened: the handler and the file go
