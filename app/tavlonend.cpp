@@ -187,7 +187,11 @@ bool Tavlon::endGame(bool interactive)
     const bool scoreboard = preferences && preferences->scoreboard && controlpanel;
     float endTime = 0;
 
-    if (unfinished) {
+    if (unfinished && stopRowWritten) {
+        // The stop was confirmed and written by an earlier try whose end write
+        // failed: only the end is left, at the stop time the sheet shows.
+        endTime = stopRowTime;
+    } else if (unfinished) {
         UnfinishedGame dialog(game, preferences, nullptr);
         if (dialog.exec() != QDialog::Accepted)
             return false;
@@ -231,8 +235,11 @@ bool Tavlon::endGame(bool interactive)
         return false;
 
     // Written once, when the end is committed; memory follows the file.
-    if (unfinished)
+    if (unfinished && !stopRowWritten) {
         gameHandler->addGameEnd(endTime);
+        stopRowWritten = true;
+        stopRowTime = endTime;
+    }
     gameHandler->endGame(game, spectators, endTime);
 
     disableEndActions();

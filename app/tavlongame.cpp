@@ -171,6 +171,7 @@ void Tavlon::on_actionSettings_triggered()
 
 void Tavlon::loadGame(int gameNumber, bool newFile)
 {
+    stopRowWritten = false;
     QString failure;
     bool loaded = false;
     try {
@@ -236,6 +237,8 @@ void Tavlon::closeGame()
 {
     if (!game)
         return;
+    // The next game has a stop row of its own.
+    stopRowWritten = false;
     if (controlpanel)
         controlpanel->removeGame();
     delete teamNames;
