@@ -26,6 +26,7 @@
 #include "tavlon.h"
 #include "team.h"
 #include "testfolder.h"
+#include "urlrecorder.h"
 #include "waiting.h"
 
 #include <QAction>
@@ -456,6 +457,28 @@ private slots:
         QCOMPARE(fileValue(path, QStringLiteral("SELECT name FROM v2_leagues_teams WHERE id=(SELECT home FROM v2_cal)"))
                      .toString(),
                  QStringLiteral("Neuer Näme"));
+    }
+
+    // The print action and the print button write the open game's sheet and
+    // open it; without a game neither does anything.
+    void printSheet()
+    {
+        window = new Tavlon(nullptr);
+        UrlRecorder opened;
+        QVERIFY(QMetaObject::invokeMethod(window, "on_actionTavlon_triggered"));
+        QVERIFY(opened.urls.isEmpty());
+        openGame();
+        const QString sheet = QDir::current().absoluteFilePath(QStringLiteral("pdf/2425/1234.pdf"));
+        action(window, "actionTavlon")->trigger();
+        QCOMPARE(opened.urls, QList<QUrl>{QUrl::fromLocalFile(sheet)});
+        QFile file(sheet);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.read(4), QByteArray("%PDF"));
+        file.close();
+        QVERIFY(file.remove());
+        window->findChild<QPushButton*>(QStringLiteral("printer"))->click();
+        QCOMPARE(opened.urls.size(), 2);
+        QVERIFY(QFile::exists(sheet));
     }
 };
 
