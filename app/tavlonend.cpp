@@ -361,10 +361,9 @@ void Tavlon::on_actionSend_Tavlon_triggered()
     // Only the ended sheet of the open, synchronised game is ever sent.
     if (!game || !gameHandler || !gameHandler->sync || !game->ended)
         return;
-    SheetPrinter printer;
     QFile* file = nullptr;
     SlotGuard::run(&errorBox, [&] {
-        file = printer.makeUploadPdf(game);
+        file = sheetPrinter.makeUploadPdf(game);
         if (file)
             gameHandler->uploadSheetPdf(game, file);
     });

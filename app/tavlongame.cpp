@@ -350,4 +350,6 @@ void Tavlon::sendHeartBeat()
 
 void Tavlon::on_actionTavlon_triggered()
 {
+    if (game)
+        sheetPrinter.printSheet(game);
 }

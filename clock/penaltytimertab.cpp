@@ -124,9 +124,15 @@ bool PenaltyTimerTab::canStart(PenaltyTimer* timer, Penalty* penalty)
 
 void PenaltyTimerTab::createTimer(Penalty* penalty)
 {
-    if (!penalty || penalty->timeOut >= 0 || penalty->type == Penalty::GameMisconduct
-        || penalty->type == Penalty::MatchPenalty)
+    if (!penalty)
         return;
+    if (penalty->timeOut >= 0 || penalty->type == Penalty::GameMisconduct || penalty->type == Penalty::MatchPenalty) {
+        // A local-only record is handed over to us, even one that needs no
+        // timer (a companion that ran out before the game was opened again).
+        if (penalty->noSync)
+            delete penalty;
+        return;
+    }
     penalties.append(penalty);
     if (!penalty->startNow)
         queue.append(penalty);

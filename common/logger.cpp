@@ -88,16 +88,20 @@ void Logger::showPending()
     }
     if (entries.isEmpty())
         return;
-    // Sorting is paused so that the three cells of a row are filled before the
-    // row moves to its place in the current order.
-    setSortingEnabled(false);
+    // The cell of the column the view is sorted by goes in last, so the whole
+    // row moves once to its place in the current order. Pausing the sorting
+    // instead re-sorted the whole log for every entry.
+    const int sortColumn = isSortingEnabled() ? horizontalHeader()->sortIndicatorSection() : -1;
     for (const Entry& e : entries) {
         insertRow(0);
-        setText(0, 0, e.time, Centred);
-        setText(0, 1, e.code, Left);
-        setText(0, 2, e.message, Left);
+        const QString texts[] = {e.time, e.code, e.message};
+        const int alignments[] = {Centred, Left, Left};
+        for (int column = 0; column < 3; ++column)
+            if (column != sortColumn)
+                setText(0, column, texts[column], alignments[column]);
+        if (sortColumn >= 0 && sortColumn < 3)
+            setText(0, sortColumn, texts[sortColumn], alignments[sortColumn]);
     }
-    setSortingEnabled(true);
 }
 
 bool Logger::lessThan(int, int)

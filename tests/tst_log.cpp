@@ -118,6 +118,44 @@ private slots:
         log->sortByColumn(0, Qt::DescendingOrder);
     }
 
+    // Sorted by another column or the other way, a new row lands between its
+    // neighbours in that order, whole, above the rows of an equal key.
+    void newRowTakesItsPlaceInTheOrder_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("code ascending") << 1 << int(Qt::AscendingOrder) << QStringList{"B", "C2", "C1", "D"};
+        QTest::newRow("code descending") << 1 << int(Qt::DescendingOrder) << QStringList{"D", "C2", "C1", "B"};
+        QTest::newRow("message ascending") << 2 << int(Qt::AscendingOrder) << QStringList{"B", "C1", "C2", "D"};
+    }
+
+    void newRowTakesItsPlaceInTheOrder()
+    {
+        QFETCH(int, column);
+        QFETCH(int, order);
+        QFETCH(QStringList, expected);
+        Logger* log = Logger::instance();
+        log->sortByColumn(column, Qt::SortOrder(order));
+        const QString prefix = QStringLiteral("place %1 ").arg(QTest::currentDataTag());
+        for (const QString& key : {"B", "D", "C1", "C2"})
+            log->log(prefix + key, prefix + key.left(1));
+        QStringList placed;
+        int first = -1;
+        for (int r = 0; r < log->rowCount(); ++r) {
+            if (!cell(r, 2).startsWith(prefix))
+                continue;
+            if (first < 0)
+                first = r;
+            QCOMPARE(r, first + placed.size());
+            QVERIFY(!cell(r, 0).isEmpty());
+            QCOMPARE(cell(r, 1), cell(r, 2).left(prefix.size() + 1));
+            placed << cell(r, 2).mid(prefix.size());
+        }
+        log->sortByColumn(0, Qt::DescendingOrder);
+        QCOMPARE(placed, expected);
+    }
+
     void errorsLogOnceWithCodeAndFoldedLines()
     {
         const int before = fileLines().size();

@@ -190,15 +190,21 @@ private slots:
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<bool>("ended");
-        QTest::newRow("game misconduct") << int(Penalty::GameMisconduct) << false;
-        QTest::newRow("match penalty") << int(Penalty::MatchPenalty) << false;
-        QTest::newRow("ended minor") << int(Penalty::Minor) << true;
+        QTest::addColumn<bool>("localOnly");
+        QTest::newRow("game misconduct") << int(Penalty::GameMisconduct) << false << false;
+        QTest::newRow("match penalty") << int(Penalty::MatchPenalty) << false << false;
+        QTest::newRow("ended minor") << int(Penalty::Minor) << true << false;
+        // Handed over by the penalty tab of a game opened again: freed here.
+        QTest::newRow("ended companion") << int(Penalty::MatchPenalty) << true << true;
     }
     void penaltiesWithoutTimer()
     {
         QFETCH(int, type);
         QFETCH(bool, ended);
+        QFETCH(bool, localOnly);
         Penalty* p = g->penalty(true, type, 30, 0, type >= 2);
+        if (localOnly)
+            p = g->companion(true, p);
         if (ended)
             p->timeOut = 100;
         QSignalSpy announced(tab, &PenaltyTimerTab::updatePenalty);

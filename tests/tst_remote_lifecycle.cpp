@@ -31,6 +31,7 @@
 #include "tavlon.h"
 #include "team.h"
 #include "testfolder.h"
+#include "urlrecorder.h"
 #include "waiting.h"
 #include "waitingquery.h"
 
@@ -998,6 +999,28 @@ private slots:
             window->closeGame();
             QCOMPARE(fileValue(path, teams).toString(), expected);
         }
+    }
+
+    // The print action and the print button write the open game's sheet and
+    // open it; without a game neither does anything.
+    void printSheet()
+    {
+        window = new Tavlon(nullptr);
+        UrlRecorder opened;
+        QVERIFY(QMetaObject::invokeMethod(window, "on_actionTavlon_triggered"));
+        QVERIFY(opened.urls.isEmpty());
+        openGame();
+        const QString sheet = QDir::current().absoluteFilePath(QStringLiteral("pdf/2425/1234.pdf"));
+        action(window, "actionTavlon")->trigger();
+        QCOMPARE(opened.urls, QList<QUrl>{QUrl::fromLocalFile(sheet)});
+        QFile file(sheet);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.read(4), QByteArray("%PDF"));
+        file.close();
+        QVERIFY(file.remove());
+        window->findChild<QPushButton*>(QStringLiteral("printer"))->click();
+        QCOMPARE(opened.urls.size(), 2);
+        QVERIFY(QFile::exists(sheet));
     }
 };
 

@@ -1,0 +1,620 @@
+#include "clocksource.h"
+#include "codes.h"
+#include "controlpanel.h"
+#include "countdown.h"
+#include "federationserver.h"
+#include "fontsubstitutes.h"
+#include "game.h"
+#include "gamedatabase.h"
+#include "gamehandler.h"
+#include "gameofficialtab.h"
+#include "gameofficialtablewidget.h"
+#include "goaliechangetab.h"
+#include "horn.h"
+#include "installsettings.h"
+#include "modalanswerer.h"
+#include "onlinestate.h"
+#include "penalty.h"
+#include "playertab.h"
+#include "playertablewidget.h"
+#include "preferences.h"
+#include "refereetab.h"
+#include "refereetablewidget.h"
+#include "screenshot.h"
+#include "settings.h"
+#include "settingsdatabase.h"
+#include "signature.h"
+#include "signaturestab.h"
+#include "signaturestablewidget.h"
+#include "tab.h"
+#include "tavlon.h"
+#include "team.h"
+#include "teamofficialtab.h"
+#include "teamofficialtablewidget.h"
+#include "testfolder.h"
+#include "timeouttab.h"
+#include "timer.h"
+#include "waiting.h"
+
+#include <QAction>
+#include <QDir>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+// A whole game in the main window against a private federation: open,
+// sign, start, play on the control panel's clock, end, sign and send; then
+// what the federation holds is compared with the game file. The same game
+// again with the federation frozen part-way and the program closed and
+// started anew: the queue it left behind arrives once.
+
+namespace {
+const int gameNr = 1234;
+const QDateTime gameTime(QDate(2024, 10, 5), QTime(19, 30));
+const QDate gameDay(2024, 10, 5);
+
+// The calendar columns that the game file and the federation both have.
+const QStringList calendarColumns{
+    "TeamHome",   "TeamVisit",  "ScoreH_P1",   "ScoreH_P2",   "ScoreH_P3",      "ScoreH_P4",      "score_home",
+    "ScoreV_P1",  "ScoreV_P2",  "ScoreV_P3",   "ScoreV_P4",   "score_visit",    "end",            "spectators",
+    "GameStart",  "GameEnd",    "RefereeA",    "RefereeB",    "LinesmanA",      "LinesmanB",      "GoalJudgeA",
+    "GoalJudgeB", "SupervisorA", "SupervisorB", "OfficialScorer", "TimeKeeper", "PenaltyOfficialA",
+    "PenaltyOfficialB"};
+
+// The sheet columns that both have; the row's own id comes first.
+const QString sheetColumns = QStringLiteral(
+    "Sport, Season, GameNumber, Comp, Team, Tab, CodeId, Time, Time_In, Time_Out, Licence_A, Licence_B, "
+    "Licence_C, Duration");
+
+// The game clock of the control panel and its tabs; moves only when the
+// test moves it.
+qint64 elapsed = 0;
+
+QString shown(const QVariant& value)
+{
+    if (value.isNull())
+        return QStringLiteral("NULL");
+    if (value.type() == QVariant::Double) {
+        const double d = value.toDouble();
+        if (d == std::trunc(d))
+            return QString::number(qint64(d));
+    }
+    return value.toString();
+}
+
+// Rows of a statement on a local file, through a connection of its own, as
+// tab-separated texts (NULL for none), like the federation's client prints
+// them.
+QStringList fileRows(const QString& path, const QString& sql)
+{
+    QStringList rows;
+    {
+        QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("probe"));
+        probe.setDatabaseName(path);
+        if (probe.open()) {
+            QSqlQuery query(probe);
+            if (query.exec(sql)) {
+                while (query.next()) {
+                    QStringList values;
+                    for (int i = 0; i < query.record().count(); ++i)
+                        values << shown(query.value(i));
+                    rows << values.join(QLatin1Char('\t'));
+                }
+            } else {
+                rows << QStringLiteral("<error> ") + query.lastError().text();
+            }
+            query.finish();
+        }
+        probe.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("probe"));
+    return rows;
+}
+
+QString fileValue(const QString& path, const QString& sql)
+{
+    return fileRows(path, sql).value(0);
+}
+
+template <class T>
+T* tabOf(const QVector<Tab*>& tabs, int index)
+{
+    return static_cast<T*>(tabs.value(index));
+}
+} // namespace
+
+class TestRemoteScenario : public QObject
+{
+    Q_OBJECT
+
+    enum Freeze { Never, AfterStart, AfterGoals };
+
+    std::unique_ptr<FederationServer> server;
+    std::unique_ptr<TestFolder> folder;
+    Tavlon* window = nullptr;
+    QString gamePath;
+    QString settingsPath;
+    // The calendar row as seeded: the game's lists and officials.
+    QString seededCalendar;
+
+    // ---- the federation
+
+    QStringList federationRows(const QString& sql)
+    {
+        QString out;
+        if (!server->rootExec(sql, &out)) {
+            qWarning("%s", qPrintable(server->lastError()));
+            return {QStringLiteral("<error>")};
+        }
+        QStringList rows = out.split(QLatin1Char('\n'));
+        while (!rows.isEmpty() && rows.last().isEmpty())
+            rows.removeLast();
+        return rows;
+    }
+
+    QString federationValue(const QString& sql) { return federationRows(sql).value(0); }
+
+    // ---- the window
+
+    QAction* action(const char* name) const
+    {
+        auto* found = window->findChild<QAction*>(QString::fromLatin1(name));
+        Q_ASSERT(found);
+        return found;
+    }
+
+    void newWindow()
+    {
+        window = new Tavlon(nullptr);
+        QVERIFY(window->runAllowed);
+        QVERIFY(window->controlpanel);
+        window->resize(1280, 800);
+        settingsPath = window->settingsDatabase->getDatabaseName();
+    }
+
+    void openGame()
+    {
+        ModalAnswerer answer;
+        answer.expect("NewGame")
+            .fill("gameNr", QString::number(gameNr))
+            .fill("accessCode", accessCodeFromTime(gameNr, gameTime))
+            .press("Create");
+        action("actionOpen")->trigger();
+        QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        QVERIFY(window->game);
+        gamePath = window->gameDatabase->getDatabaseName();
+    }
+
+    void grab(const char* step) { Screenshot::grab(window, QStringLiteral("scenario-") + QLatin1String(step)); }
+
+    QString pinOf(int slot) const
+    {
+        return slotPin(slot, gameNr, window->gameHandler->season.toInt(), window->teamA->clubNumber,
+                       window->teamB->clubNumber);
+    }
+
+    // ---- the control panel and its clock
+
+    QPushButton* panelButton(const char* name) const
+    {
+        auto* button = window->controlpanel->findChild<QPushButton*>(QString::fromLatin1(name));
+        Q_ASSERT(button);
+        return button;
+    }
+
+    void press(const char* name)
+    {
+        QPushButton* button = panelButton(name);
+        QVERIFY2(button->isEnabled(), name);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    QTimer* refreshTimer() const
+    {
+        for (QTimer* timer : window->controlpanel->findChildren<QTimer*>())
+            if (timer->interval() == 250)
+                return timer;
+        return nullptr;
+    }
+
+    // The panel's next tick, the given milliseconds later.
+    void tick(qint64 ms)
+    {
+        elapsed += ms;
+        QTimer* timer = refreshTimer();
+        QVERIFY(timer);
+        QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+    }
+
+    float gameClock() const { return window->controlpanel->getGameTime(); }
+
+    // Plays on to the game time in steps of up to half a minute, starting
+    // the clock again after every period break and time-out.
+    void playTo(float gameSeconds)
+    {
+        Controlpanel* panel = window->controlpanel;
+        for (int i = 0; gameClock() < gameSeconds; ++i) {
+            QVERIFY2(i < 10000, "the game does not get there");
+            if (!panel->clock->running && !panel->countDown->running)
+                press("StartStop");
+            const qint64 left = qint64(std::ceil(double(gameSeconds - gameClock()) * 1000.0));
+            tick(panel->clock->running ? qBound<qint64>(1, left, 30000) : 30000);
+        }
+        QCOMPARE(gameClock(), gameSeconds);
+    }
+
+    // ---- the steps of the game
+
+    void coachesSign()
+    {
+        for (bool visiting : {false, true}) {
+            auto* players = tabOf<PlayerTab>(visiting ? window->teamTabsB : window->teamTabsA, PlayersTabIndex);
+            QVERIFY(players->signButton->isEnabled());
+            const int slot = visiting ? Signature::CoachB : Signature::CoachA;
+            ModalAnswerer answer;
+            answer.expect("SignatureInfo").fill("pin", pinOf(slot)).press("Ok");
+            players->signButton->click();
+            QVERIFY2(answer.verify(), qPrintable(answer.report()));
+            QVERIFY(window->game->isSigned(slot));
+        }
+    }
+
+    void startGame()
+    {
+        ClockSource::setFixedNow(gameTime);
+        ModalAnswerer answer;
+        answer.expect("QuestionBox").press(QMessageBox::Yes);
+        answer.expect("StartingGoalies").pick("teamA", "1").pick("teamB", "30").press("Ok");
+        action("actionStart")->trigger();
+        QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        QVERIFY(window->game->started);
+        QVERIFY(Tavlon::interfaceLocked);
+        QCOMPARE(window->teamA->goalieChanges.size(), 1);
+        QCOMPARE(window->teamB->goalieChanges.size(), 1);
+    }
+
+    void goal(bool visiting, const QString& scorer, const QString& assist = QStringLiteral("-"),
+              const QString& secondAssist = QStringLiteral("-"))
+    {
+        Team* team = visiting ? window->teamB : window->teamA;
+        const int before = team->goals.size();
+        ModalAnswerer answer;
+        answer.expect("GoalInfo")
+            .pick("scorer", scorer)
+            .pick("assist", assist)
+            .pick("assist2", secondAssist)
+            .press("Ok");
+        press(visiting ? "GoalB" : "GoalA");
+        QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        QCOMPARE(team->goals.size(), before + 1);
+    }
+
+    // A penalty through the panel's penalty button.
+    void penalty(bool visiting, int type, const QString& code, const QString& nr)
+    {
+        Team* team = visiting ? window->teamB : window->teamA;
+        const int before = team->penalties.size();
+        ModalAnswerer answer;
+        answer.expect("PenaltyInfo").pick("type", type).pick("code", code).pick("nr", nr).press("Ok");
+        press(visiting ? "PenaltyB" : "PenaltyA");
+        QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        QCOMPARE(team->penalties.size(), before + 1);
+    }
+
+    // The clock stopped, the panel's time-out counting down, the time-out
+    // written from the team's tab at the panel's time.
+    void timeOut(bool visiting)
+    {
+        Team* team = visiting ? window->teamB : window->teamA;
+        press("StartStop");
+        press("TimeOut");
+        QVERIFY(window->controlpanel->inTimeOut);
+        auto* tab = tabOf<TimeOutTab>(visiting ? window->teamTabsB : window->teamTabsA, TimeOutsTabIndex);
+        QVERIFY(tab->addButton->isEnabled());
+        ModalAnswerer answer;
+        answer.expect("TimeOutInfo").press("Ok");
+        tab->addButton->click();
+        QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        QCOMPARE(team->timeOuts.size(), 1);
+        tick(30000);
+        QVERIFY(!window->controlpanel->inTimeOut);
+    }
+
+    // The goalie leaves for an extra skater.
+    void goalieOut(bool visiting, const QString& nr)
+    {
+        Team* team = visiting ? window->teamB : window->teamA;
+        const int before = team->goalieChanges.size();
+        auto* tab = tabOf<GoalieChangeTab>(visiting ? window->teamTabsB : window->teamTabsA, GoalieChangesTabIndex);
+        QVERIFY(tab->addButton->isEnabled());
+        ModalAnswerer answer;
+        answer.expect("GoalieChangeInfo").pick("out", nr).press("Ok");
+        tab->addButton->click();
+        QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        QCOMPARE(team->goalieChanges.size(), before + 1);
+    }
+
+    void endGame()
+    {
+        ClockSource::setFixedNow(QDateTime(gameDay, QTime(21, 40)));
+        ModalAnswerer answer;
+        answer.expect("Spectators").fill("lineEdit", "123").press("Ok");
+        action("actionNormal")->trigger();
+        QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        QVERIFY(window->game->ended);
+        QVERIFY(!action("actionNormal")->isEnabled());
+        // The seeded penalty and the match penalty, which lasts to the end.
+        QCOMPARE(window->teamB->penalties.size(), 2);
+        QCOMPARE(window->teamB->penalties.last()->timeOut, float(60 * 60));
+    }
+
+    void signOnTheTab(int slot)
+    {
+        auto* tab = tabOf<SignaturesTab>(window->gameTabs, SignaturesTabIndex);
+        emit tab->table->cellClicked(tab->rowOfType(slot), 0);
+        QVERIFY2(tab->addButton->isEnabled(), qPrintable(QString::number(slot)));
+        ModalAnswerer answer;
+        answer.expect("SignatureInfo").fill("pin", pinOf(slot)).press("Ok");
+        tab->addButton->click();
+        QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        QVERIFY(window->game->isSigned(slot));
+    }
+
+    // ---- the queue
+
+    int stored(const char* table) const
+    {
+        return fileValue(settingsPath, QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)).toInt();
+    }
+
+    bool drained() const
+    {
+        return !window->waiting->isRunning() && window->waiting->remaining() == 0 && stored("waiting_query") == 0;
+    }
+
+    // ---- the comparison
+
+    void compareWithTheFile(int scorerLicence)
+    {
+        const QString where = QStringLiteral(" WHERE nr=%1 AND season=2425").arg(gameNr);
+        const QString columns = QLatin1Char('`') + calendarColumns.join(QStringLiteral("`, `")) + QLatin1Char('`');
+        const QStringList local =
+            fileRows(gamePath, QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM v2_cal"));
+        QCOMPARE(local.size(), 1);
+        const QStringList remote = federationRows(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM v2_cal")
+                                                  + where);
+        QCOMPARE(remote.size(), 1);
+        const QStringList localValues = local.first().split(QLatin1Char('\t'));
+        const QStringList remoteValues = remote.first().split(QLatin1Char('\t'));
+        QCOMPARE(remoteValues.size(), calendarColumns.size());
+        for (int i = 0; i < calendarColumns.size(); ++i)
+            QVERIFY2(remoteValues.at(i) == localValues.at(i),
+                     qPrintable(calendarColumns.at(i) + QStringLiteral(": federation ") + remoteValues.at(i)
+                                + QStringLiteral(", file ") + localValues.at(i)));
+
+        // What the game was.
+        const QStringList byName = [&] {
+            QStringList pairs;
+            for (int i = 0; i < calendarColumns.size(); ++i)
+                pairs << calendarColumns.at(i) + QLatin1Char('=') + remoteValues.at(i);
+            return pairs;
+        }();
+        for (const char* expected :
+             {"ScoreH_P1=1", "ScoreH_P2=1", "ScoreH_P3=1", "ScoreH_P4=0", "score_home=3", "ScoreV_P1=1",
+              "ScoreV_P2=0", "ScoreV_P3=0", "ScoreV_P4=0", "score_visit=1", "end=n", "spectators=123",
+              "GameStart=19:30:00", "GameEnd=21:40:00", "RefereeA=900001", "OfficialScorer=900010"})
+            QVERIFY2(byName.contains(QLatin1String(expected)), expected);
+        QVERIFY(!remoteValues.at(calendarColumns.indexOf("TeamHome")).isEmpty());
+        QVERIFY(remoteValues.at(calendarColumns.indexOf("TeamHome")) != QLatin1String("NULL"));
+        QVERIFY(remoteValues.at(calendarColumns.indexOf("TeamVisit")) != QLatin1String("NULL"));
+
+        // The printed sheet and the heart-beat.
+        QCOMPARE(federationValue(QStringLiteral("SELECT CONCAT_WS('|', LEFT(Tavlon, 4), TavlonPublicationLic, "
+                                                "TavlonPublication IS NOT NULL, HeartBeat IS NOT NULL) FROM v2_cal")
+                                 + where),
+                 QStringLiteral("%PDF|%1|1|1").arg(scorerLicence));
+
+        // Every row of the sheet, once, as the file holds it.
+        const QStringList localRows =
+            fileRows(gamePath, QStringLiteral("SELECT SheetId, ") + sheetColumns
+                                   + QStringLiteral(" FROM v4_Tavlon WHERE IFNULL(NoSync, 0)=0 ORDER BY SheetId"));
+        const QStringList remoteRows = federationRows(
+            QStringLiteral("SELECT TavlonId, ") + sheetColumns
+            + QStringLiteral(" FROM v4_Tavlon WHERE GameNumber=%1 AND Season=2425 ORDER BY TavlonId, SheetId")
+                  .arg(gameNr));
+        QCOMPARE(remoteRows, localRows);
+        // The end closed the match penalty at the federation too.
+        QCOMPARE(federationValue(QStringLiteral("SELECT GROUP_CONCAT(Time_Out) FROM v4_Tavlon WHERE GameNumber=%1 AND "
+                                                "Season=2425 AND Tab=2 AND Duration > 10")
+                                     .arg(gameNr)),
+                 QStringLiteral("01:00:00"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        FontSubstitutes::install();
+        Horn::setPlayer([](const QString&) {});
+        ClockSource::setElapsedSource([] { return elapsed; });
+        server.reset(new FederationServer);
+        QVERIFY2(server->start(), qPrintable(server->lastError()));
+        seededCalendar = federationValue(QStringLiteral(
+            "SELECT CONCAT_WS('|', QUOTE(TeamHome), QUOTE(TeamVisit), QUOTE(RefereeA), QUOTE(RefereeB), "
+            "QUOTE(LinesmanA), QUOTE(OfficialScorer), QUOTE(TimeKeeper)) FROM v2_cal WHERE nr=1234"));
+        QVERIFY(seededCalendar.startsWith(QLatin1Char('\'')));
+    }
+
+    void init()
+    {
+        elapsed = 1000;
+        ClockSource::setFixedNow(QDateTime(gameDay, QTime(18, 0)));
+        folder.reset(new TestFolder);
+        server->use();
+        InstallSettings::reload();
+        Tavlon::interfaceLocked = false;
+        OnlineState::setForcedOffline(false);
+        // The game keeps its clock on the built-in scoreboard.
+        Preferences().setScoreboard(true);
+        const QStringList seeded = seededCalendar.split(QLatin1Char('|'));
+        QCOMPARE(seeded.size(), 7);
+        // The game as seeded, whatever an earlier case sent.
+        QVERIFY(server->rootExec(
+            QStringLiteral("UPDATE v2_cal SET GameStart=NULL, GameEnd=NULL, `end`='', spectators=0, HeartBeat=NULL, "
+                           "Tavlon=NULL, TavlonPublication=NULL, TavlonPublicationLic=NULL, ScoreH_P1=0, ScoreH_P2=0, "
+                           "ScoreH_P3=0, ScoreH_P4=0, score_home=0, ScoreV_P1=0, ScoreV_P2=0, ScoreV_P3=0, "
+                           "ScoreV_P4=0, score_visit=0, TeamHome=%1, TeamVisit=%2, RefereeA=%3, RefereeB=%4, "
+                           "LinesmanA=%5, LinesmanB=NULL, GoalJudgeA=NULL, GoalJudgeB=NULL, SupervisorA=NULL, "
+                           "SupervisorB=NULL, OfficialScorer=%6, TimeKeeper=%7, PenaltyOfficialA=NULL, "
+                           "PenaltyOfficialB=NULL WHERE nr=1234; "
+                           "DELETE FROM v4_Tavlon WHERE GameNumber=1234 AND SheetId > 3; "
+                           "UPDATE v4_Tavlon SET TavlonId=NULL WHERE SheetId IN (2, 3);")
+                .arg(seeded[0], seeded[1], seeded[2], seeded[3], seeded[4], seeded[5], seeded[6])));
+    }
+
+    void cleanup()
+    {
+        server->thaw();
+        delete window;
+        window = nullptr;
+        folder.reset();
+        ClockSource::setFixedNow(QDateTime());
+    }
+
+    void cleanupTestCase()
+    {
+        ClockSource::setElapsedSource(nullptr);
+        Horn::setPlayer(nullptr);
+        server.reset();
+    }
+
+    void wholeGame_data()
+    {
+        QTest::addColumn<int>("freeze");
+        QTest::addColumn<bool>("reopen");
+        QTest::newRow("federation up") << int(Never) << false;
+        QTest::newRow("frozen after the start") << int(AfterStart) << false;
+        QTest::newRow("frozen after the goals, game opened again") << int(AfterGoals) << true;
+    }
+    void wholeGame()
+    {
+        QFETCH(int, freeze);
+        QFETCH(bool, reopen);
+
+        // Opened: the tabs hold the game's persons.
+        newWindow();
+        openGame();
+        for (bool visiting : {false, true}) {
+            const QVector<Tab*>& tabs = visiting ? window->teamTabsB : window->teamTabsA;
+            Team* team = visiting ? window->teamB : window->teamA;
+            QVERIFY(!team->players.isEmpty());
+            QCOMPARE(tabOf<PlayerTab>(tabs, PlayersTabIndex)->table->rowCount(), team->players.size());
+            QCOMPARE(tabOf<TeamOfficialTab>(tabs, TeamOfficialsTabIndex)->table->rowCount(), team->officials.size());
+        }
+        QCOMPARE(tabOf<RefereeTab>(window->gameTabs, RefereesTabIndex)->table->rowCount(),
+                 window->game->allReferees.size());
+        QCOMPARE(tabOf<GameOfficialTab>(window->gameTabs, GameOfficialsTabIndex)->table->rowCount(),
+                 window->game->officials.size());
+        QVERIFY(window->game->officialScorer);
+        const int scorerLicence = window->game->officialScorer->licenseNumber;
+        grab("open");
+        // What the start sends must come from this run, not from the seed.
+        QVERIFY(server->rootExec(QStringLiteral(
+            "UPDATE v2_cal SET TeamHome=NULL, TeamVisit=NULL, RefereeA=NULL, RefereeB=NULL, LinesmanA=NULL, "
+            "OfficialScorer=NULL, TimeKeeper=NULL WHERE nr=1234")));
+
+        // The coaches sign from their player tabs.
+        coachesSign();
+        grab("signed");
+
+        // The start, with both goalies.
+        startGame();
+        grab("started");
+        if (freeze == AfterStart)
+            QVERIFY(server->freeze());
+
+        // The game on the panel's clock: three periods of 20 minutes.
+        QVERIFY(panelButton("StartStop")->isEnabled());
+        playTo(8 * 60);
+        goal(true, "5", "12");
+        playTo(15 * 60);
+        penalty(false, Penalty::Minor, "Slashing", "4");
+        playTo(25 * 60);
+        timeOut(false);
+        playTo(31 * 60);
+        goal(false, "4", "9", "11");
+        // A match penalty runs to the end of the game; its local companion
+        // for the penalty timer never reaches the federation.
+        playTo(50 * 60);
+        penalty(true, Penalty::MatchPenalty, "Roughing", "6");
+        playTo(58 * 60);
+        goalieOut(true, "30");
+        playTo(59 * 60);
+        goal(false, "11");
+        grab("goals");
+        if (freeze == AfterGoals)
+            QVERIFY(server->freeze());
+        playTo(60 * 60);
+        QCOMPARE(window->teamA->goals.size(), 3);
+        QCOMPARE(window->teamB->goals.size(), 1);
+        // The penalty ran its two minutes on the panel.
+        QCOMPARE(window->teamA->penalties.size(), 1);
+        QCOMPARE(window->teamA->penalties.last()->timeOut, float(17 * 60));
+        QCOMPARE(fileValue(gamePath, QStringLiteral("SELECT COUNT(*) FROM v4_Tavlon WHERE NoSync=1")),
+                 QStringLiteral("1"));
+
+        // The end, with the spectators.
+        endGame();
+        grab("ended");
+
+        // The official scorer and the referees sign; the last signature
+        // sends the sheet.
+        ClockSource::setFixedNow(QDateTime(gameDay, QTime(21, 45)));
+        signOnTheTab(Signature::OfficialScorer);
+        QVERIFY(!window->isFinal());
+        signOnTheTab(Signature::FirstReferee);
+        if (window->game->referees.size() == 2)
+            signOnTheTab(Signature::SecondReferee);
+        QVERIFY(window->isFinal());
+        grab("final");
+        // The upload copy of the sheet is gone once its statement is queued.
+        QVERIFY(QDir(QStringLiteral("pdf/2425")).entryList(QDir::Files).isEmpty());
+
+        if (freeze != Never) {
+            // The program closes while the federation does not answer: it
+            // ends, and the queue waits in the settings file for the next
+            // start.
+            QVERIFY(stored("waiting_query") > 0);
+            delete window;
+            window = nullptr;
+            QVERIFY(server->thaw());
+            newWindow();
+            if (reopen) {
+                openGame();
+                QVERIFY(window->game->ended);
+            }
+            window->startThreads();
+        }
+
+        // The queue empties.
+        QTRY_VERIFY_WITH_TIMEOUT(drained(), 60000);
+        QCOMPARE(window->waiting->problem(), QString());
+        QCOMPARE(stored("waiting_refused"), 0);
+        QCOMPARE(stored("waiting_inflight"), 0);
+
+        // The federation holds what the file holds; nothing is left to send
+        // again; one log file per run.
+        grab("replayed");
+        compareWithTheFile(scorerLicence);
+        QCOMPARE(fileValue(gamePath, QStringLiteral("SELECT COUNT(*) FROM outbox")), QStringLiteral("0"));
+        QCOMPARE(QDir(QStringLiteral("logs")).entryList(QDir::Files).size(), freeze == Never ? 1 : 2);
+    }
+};
+
+QTEST_MAIN(TestRemoteScenario)
+#include "tst_remote_scenario.moc"
