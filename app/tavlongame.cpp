@@ -221,8 +221,17 @@ void Tavlon::loadGame(int gameNumber, bool newFile)
         ui->actionPenalty_Shots->setEnabled(false);
         // A new game never inherits the last one's upload.
         ui->actionSend_Tavlon->setEnabled(false);
-        if (gameHandler->isGameStarted())
+        // A stop written before the end write failed is not asked again.
+        stopRowWritten = gameHandler->loadGameStop(stopRowTime);
+        if (gameHandler->isGameStarted()) {
             gameStarted(false);
+            // The panel came back in overtime or the shoot-out before the
+            // start turned every end on: those that no longer fit go off.
+            if (game->endType == Game::Overtime)
+                overtimeStarted();
+            else if (game->endType == Game::PenaltyShots)
+                penaltyShotsStarted();
+        }
         if (gameHandler->loadGameEnd(game))
             endGame(false);
         if (gameHandler->sync)

@@ -116,6 +116,8 @@ public:
 
     bool isGameStarted();
     bool loadGameEnd(Game* game);
+    // The time of the stop row of an unfinished end, when the file has one.
+    bool loadGameStop(float& time);
     int clubOfLicense(int licence);
     bool isKnownLicense(const int& licence);
     int loadSpectators();

@@ -348,6 +348,17 @@ bool GameHandler::loadGameEnd(Game* game)
     return true;
 }
 
+bool GameHandler::loadGameStop(float& time)
+{
+    database->open();
+    Query query(database);
+    if (!query.execText(QStringLiteral("SELECT `Time` FROM `v4_Tavlon` WHERE `CodeId`='UEND' ORDER BY `SheetId` LIMIT 1"))
+        || !query.next())
+        return false;
+    time = secondsFromVariant(query.value(0));
+    return true;
+}
+
 int GameHandler::clubOfLicense(int licence)
 {
     database->open();

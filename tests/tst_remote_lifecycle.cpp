@@ -611,8 +611,15 @@ private slots:
 
     // The stop row is in, the calendar refuses the end: the retry ends the
     // game at the stop written, without a second stop row.
+    void unfinishedRetryAfterFailedEnd_data()
+    {
+        QTest::addColumn<bool>("reopen");
+        QTest::newRow("same opening") << false;
+        QTest::newRow("game opened again") << true;
+    }
     void unfinishedRetryAfterFailedEnd()
     {
+        QFETCH(bool, reopen);
         openWindow();
         startGame();
         QVERIFY(fileExec(path, QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF GameEnd ON v2_cal "
@@ -632,6 +639,11 @@ private slots:
         QCOMPARE(queuedText(window, QStringLiteral("`GameEnd`=:time")), 0);
 
         QVERIFY(fileExec(path, QStringLiteral("DROP TRIGGER refuse")));
+        if (reopen) {
+            window->closeGame();
+            openGame();
+            QVERIFY(!window->game->ended);
+        }
         {
             ModalAnswerer answer;
             answer.expect("Spectators").fill("lineEdit", "80").press("Ok");
@@ -666,6 +678,11 @@ private slots:
         QVERIFY(window->game->started);
         QVERIFY(panel->inPenaltyShots);
         QCOMPARE(window->game->endType, int(Game::PenaltyShots));
+        // Only the ends that fit a shoot-out are offered.
+        QVERIFY(!action(window, "actionNormal")->isEnabled());
+        QVERIFY(!action(window, "actionOvertime")->isEnabled());
+        QVERIFY(action(window, "actionPenalty_Shots")->isEnabled());
+        QVERIFY(action(window, "actionUnfinished")->isEnabled());
         auto* goalA = panel->findChild<QPushButton*>(QStringLiteral("GoalA"));
         auto* goalB = panel->findChild<QPushButton*>(QStringLiteral("GoalB"));
         QVERIFY(goalA && goalA->isEnabled() && goalB && goalB->isEnabled());
