@@ -2,12 +2,14 @@
 #include "codes.h"
 #include "controlpanel.h"
 #include "databaselock.h"
+#include "databaserows.h"
 #include "exceptions.h"
 #include "federationserver.h"
 #include "fontsubstitutes.h"
 #include "game.h"
 #include "gamedatabase.h"
 #include "gamehandler.h"
+#include "gamewindow.h"
 #include "goal.h"
 #include "goaliechange.h"
 #include "goaliechangetab.h"
@@ -67,8 +69,8 @@
 // "ACK <what> ..." once a record is in the game file.
 
 namespace {
-const int gameNr = 1234;
-const QDateTime gameTime(QDate(2024, 10, 5), QTime(19, 30));
+const int gameNr = GameWindow::gameNr;
+const QDateTime gameTime = GameWindow::gameTime();
 const char* const childVariable = "TAVLON_CRASH_CHILD";
 // The child kills itself at its n-th change in the game file that is not yet
 // in the queue.
@@ -97,9 +99,7 @@ qint64 childMs = 1000;
 
 QAction* action(Tavlon* window, const char* name)
 {
-    auto* found = window->findChild<QAction*>(QString::fromLatin1(name));
-    Q_ASSERT(found);
-    return found;
+    return GameWindow::action(window, name);
 }
 
 template <class T>
@@ -110,20 +110,9 @@ T* child(QObject* parent, const char* name)
     return found;
 }
 
-// Every row of a statement, each column as text or "NULL".
 QVector<QStringList> rows(Database* database, const QString& sql)
 {
-    QVector<QStringList> result;
-    Query query(database);
-    if (!query.execText(sql))
-        qWarning("%s", qPrintable(query.errorText()));
-    while (query.next()) {
-        QStringList row;
-        for (int i = 0; i < query.record().count(); ++i)
-            row << (query.value(i).isNull() ? QStringLiteral("NULL") : query.value(i).toString());
-        result << row;
-    }
-    return result;
+    return DatabaseRows::of(database, sql);
 }
 
 QVector<QStringList> federationRows(const QString& sql)
@@ -146,20 +135,9 @@ QVector<QStringList> federationRows(const QString& sql)
 // Statements in a settings file, through a connection of its own.
 int storedStatements(const QString& path)
 {
-    int count = -1;
-    {
-        QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("probe"));
-        probe.setDatabaseName(path);
-        if (probe.open()) {
-            QSqlQuery query(probe);
-            if (query.exec(QStringLiteral("SELECT COUNT(*) FROM waiting_query")) && query.next())
-                count = query.value(0).toInt();
-            query.finish();
-        }
-        probe.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("probe"));
-    return count;
+    const QVariant count =
+        GameWindow::fileValue(path, QStringLiteral("SELECT COUNT(*) FROM waiting_query"));
+    return count.isValid() ? count.toInt() : -1;
 }
 
 // A root session of the server's that holds the sheet table locked: the
@@ -262,14 +240,8 @@ private:
 
     void openGame()
     {
-        ModalAnswerer answer;
-        answer.expect("NewGame")
-            .fill("gameNr", QString::number(gameNr))
-            .fill("accessCode", accessCodeFromTime(gameNr, gameTime))
-            .press("Create");
-        action(window, "actionOpen")->trigger();
-        QVERIFY2(answer.verify(), qPrintable(answer.report()));
-        QVERIFY(window->game);
+        QString report;
+        QVERIFY2(GameWindow::open(window, &report), qPrintable(report));
     }
 
     // The main window as the program starts it.

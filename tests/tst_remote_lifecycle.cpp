@@ -6,6 +6,7 @@
 #include "game.h"
 #include "gamedatabase.h"
 #include "gamehandler.h"
+#include "gamewindow.h"
 #include "goaliechange.h"
 #include "installsettings.h"
 #include "logger.h"
@@ -53,53 +54,22 @@
 // load, close, start, end, lock and send, and what each does when it fails.
 
 namespace {
-const int gameNr = 1234;
-const QDateTime gameTime(QDate(2024, 10, 5), QTime(19, 30));
+const int gameNr = GameWindow::gameNr;
+const QDateTime gameTime = GameWindow::gameTime();
 
-// One value of a statement on a game file, through a connection of its own.
 QVariant fileValue(const QString& path, const QString& sql)
 {
-    QVariant value;
-    {
-        QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("probe"));
-        probe.setDatabaseName(path);
-        if (probe.open()) {
-            QSqlQuery query(probe);
-            if (query.exec(sql) && query.next())
-                value = query.value(0);
-            else
-                qWarning("%s", qPrintable(query.lastError().text()));
-            query.finish();
-        }
-        probe.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("probe"));
-    return value;
+    return GameWindow::fileValue(path, sql);
 }
 
 bool fileExec(const QString& path, const QString& sql)
 {
-    bool done = false;
-    {
-        QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("probe"));
-        probe.setDatabaseName(path);
-        if (probe.open()) {
-            QSqlQuery query(probe);
-            done = query.exec(sql);
-            if (!done)
-                qWarning("%s", qPrintable(query.lastError().text()));
-        }
-        probe.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("probe"));
-    return done;
+    return GameWindow::onFile(path, sql);
 }
 
 QAction* action(Tavlon* window, const char* name)
 {
-    auto* found = window->findChild<QAction*>(QString::fromLatin1(name));
-    Q_ASSERT(found);
-    return found;
+    return GameWindow::action(window, name);
 }
 
 QLabel* label(Tavlon* window, const char* name)
@@ -240,14 +210,8 @@ private:
 
     void openGame()
     {
-        ModalAnswerer answer;
-        answer.expect("NewGame")
-            .fill("gameNr", QString::number(gameNr))
-            .fill("accessCode", accessCodeFromTime(gameNr, gameTime))
-            .press("Create");
-        action(window, "actionOpen")->trigger();
-        QVERIFY2(answer.verify(), qPrintable(answer.report()));
-        QVERIFY(window->game);
+        QString report;
+        QVERIFY2(GameWindow::open(window, &report), qPrintable(report));
         path = window->gameDatabase->getDatabaseName();
     }
 

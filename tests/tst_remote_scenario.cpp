@@ -9,6 +9,7 @@
 #include "gamehandler.h"
 #include "gameofficialtab.h"
 #include "gameofficialtablewidget.h"
+#include "gamewindow.h"
 #include "goaliechangetab.h"
 #include "horn.h"
 #include "installsettings.h"
@@ -55,8 +56,8 @@
 // started anew: the queue it left behind arrives once.
 
 namespace {
-const int gameNr = 1234;
-const QDateTime gameTime(QDate(2024, 10, 5), QTime(19, 30));
+const int gameNr = GameWindow::gameNr;
+const QDateTime gameTime = GameWindow::gameTime();
 const QDate gameDay(2024, 10, 5);
 
 // The calendar columns that the game file and the federation both have.
@@ -94,26 +95,16 @@ QString shown(const QVariant& value)
 QStringList fileRows(const QString& path, const QString& sql)
 {
     QStringList rows;
-    {
-        QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("probe"));
-        probe.setDatabaseName(path);
-        if (probe.open()) {
-            QSqlQuery query(probe);
-            if (query.exec(sql)) {
-                while (query.next()) {
-                    QStringList values;
-                    for (int i = 0; i < query.record().count(); ++i)
-                        values << shown(query.value(i));
-                    rows << values.join(QLatin1Char('\t'));
-                }
-            } else {
-                rows << QStringLiteral("<error> ") + query.lastError().text();
-            }
-            query.finish();
+    const bool done = GameWindow::onFile(path, sql, [&](QSqlQuery& query) {
+        while (query.next()) {
+            QStringList values;
+            for (int i = 0; i < query.record().count(); ++i)
+                values << shown(query.value(i));
+            rows << values.join(QLatin1Char('\t'));
         }
-        probe.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("probe"));
+    });
+    if (!done)
+        rows << QStringLiteral("<error>");
     return rows;
 }
 
@@ -180,14 +171,8 @@ class TestRemoteScenario : public QObject
 
     void openGame()
     {
-        ModalAnswerer answer;
-        answer.expect("NewGame")
-            .fill("gameNr", QString::number(gameNr))
-            .fill("accessCode", accessCodeFromTime(gameNr, gameTime))
-            .press("Create");
-        action("actionOpen")->trigger();
-        QVERIFY2(answer.verify(), qPrintable(answer.report()));
-        QVERIFY(window->game);
+        QString report;
+        QVERIFY2(GameWindow::open(window, &report), qPrintable(report));
         gamePath = window->gameDatabase->getDatabaseName();
     }
 

@@ -4,6 +4,7 @@
 #include "clocksource.h"
 #include "codes.h"
 #include "databaselock.h"
+#include "databaserows.h"
 #include "federationserver.h"
 #include "game.h"
 #include "gamedatabase.h"
@@ -115,20 +116,9 @@ public:
         return !waiting->isRunning();
     }
 
-    // Every row of a statement, each column as text or "NULL".
     static QVector<QStringList> rows(Database* database, const QString& sql)
     {
-        QVector<QStringList> result;
-        Query query(database);
-        if (!query.execText(sql))
-            qWarning("%s", qPrintable(query.errorText()));
-        while (query.next()) {
-            QStringList row;
-            for (int i = 0; i < query.record().count(); ++i)
-                row << (query.value(i).isNull() ? QStringLiteral("NULL") : query.value(i).toString());
-            result << row;
-        }
-        return result;
+        return DatabaseRows::of(database, sql);
     }
 
     QVector<QStringList> local(const QString& sql)
