@@ -433,7 +433,8 @@ void Tavlon::updateActions()
     ui->actionTavlon->setEnabled(open);
     ui->printer->setEnabled(open);
     ui->actionSettings->setEnabled(open);
-    ui->actionStart->setEnabled(open && !game->started);
+    // An ended game never starts, even one stopped before its start.
+    ui->actionStart->setEnabled(open && !game->started && !game->ended);
     ui->menuScoreboard->setEnabled(panel);
     ui->actionControlpanel->setEnabled(panel);
     if (controlpanel && !panel)

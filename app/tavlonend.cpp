@@ -67,7 +67,7 @@ float lastGoalTime(const Team* team)
 
 void Tavlon::on_actionStart_triggered()
 {
-    if (!game || game->started)
+    if (!game || game->started || game->ended)
         return;
     SlotGuard::run(&errorBox, [&] { startGame(); });
 }
@@ -289,6 +289,9 @@ void Tavlon::overtimeStarted()
         return;
     game->endType = Game::Overtime;
     ui->actionNormal->setEnabled(false);
+    // Back from the shoot-out (a goal in overtime): the overtime end fits again.
+    if (game->started && !game->ended)
+        ui->actionOvertime->setEnabled(settings->overtime);
 }
 
 void Tavlon::penaltyShotsStarted()
@@ -313,11 +316,11 @@ void Tavlon::lockInterface()
 
 void Tavlon::on_actionLock_triggered()
 {
-    if (!game)
-        return;
     lockInterface();
     log(QStringLiteral("Interface has been locked!"), QStringLiteral("GUI"));
-    SlotGuard::run(&errorBox, [&] { gameHandler->addLock(); });
+    // Without a game there is no sheet to carry the row.
+    if (gameHandler)
+        SlotGuard::run(&errorBox, [&] { gameHandler->addLock(); });
 }
 
 void Tavlon::on_actionUnlock_triggered()

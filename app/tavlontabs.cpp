@@ -100,8 +100,11 @@ void Tavlon::createTabs()
     connect(tabAt<GoalTab>(teamTabsA, GoalsTabIndex), &GoalTab::updateScore, this, &Tavlon::updateScoreA);
     connect(tabAt<GoalTab>(teamTabsB, GoalsTabIndex), &GoalTab::updateScore, this, &Tavlon::updateScoreB);
     if (controlpanel) {
-        connect(controlpanel->penaltyTimersA, &PenaltyTimerTab::updatePenalty, this, &Tavlon::updatePenaltyA);
-        connect(controlpanel->penaltyTimersB, &PenaltyTimerTab::updatePenalty, this, &Tavlon::updatePenaltyB);
+        // The timers and the window outlive the tabs: one connection for all games.
+        connect(controlpanel->penaltyTimersA, &PenaltyTimerTab::updatePenalty, this, &Tavlon::updatePenaltyA,
+                Qt::UniqueConnection);
+        connect(controlpanel->penaltyTimersB, &PenaltyTimerTab::updatePenalty, this, &Tavlon::updatePenaltyB,
+                Qt::UniqueConnection);
         for (bool visiting : {false, true}) {
             auto* penalties = tabAt<PenaltyTab>(visiting ? teamTabsB : teamTabsA, PenaltiesTabIndex);
             PenaltyTimerTab* timers = visiting ? controlpanel->penaltyTimersB : controlpanel->penaltyTimersA;

@@ -890,7 +890,7 @@ private slots:
         window = new Tavlon(nullptr);
         for (const char* slot : {"on_actionNormal_triggered", "on_actionOvertime_triggered",
                                  "on_actionPenalty_Shots_triggered", "on_actionUnfinished_triggered",
-                                 "on_actionLock_triggered", "on_actionSend_Tavlon_triggered", "on_actionStart_triggered",
+                                 "on_actionSend_Tavlon_triggered", "on_actionStart_triggered",
                                  "updateScoreA", "updateScoreB", "isSheetFinal", "sendHeartBeat"})
             QVERIFY(QMetaObject::invokeMethod(window, slot));
         window->addGoal(0, 10, false);
@@ -899,6 +899,53 @@ private slots:
         QVERIFY(!window->game);
         QCOMPARE(label(window, "scoreA")->text(), QStringLiteral("-"));
         QVERIFY(!Tavlon::interfaceLocked);
+        // Lock without a game only locks: there is no sheet for its row.
+        QVERIFY(QMetaObject::invokeMethod(window, "on_actionLock_triggered"));
+        QVERIFY(Tavlon::interfaceLocked);
+        QVERIFY(action(window, "actionUnlock")->isEnabled());
+    }
+
+    // A game stopped before its start is ended for good: no later state of
+    // the actions offers the start again, and the start slot does nothing.
+    void stoppedBeforeStartNeverStarts()
+    {
+        openWindow();
+        coachesSign();
+        {
+            ModalAnswerer answer;
+            answerStop(answer, window, 1, 0, 0);
+            answer.expect("Spectators").fill("lineEdit", "0").press("Ok");
+            action(window, "actionUnfinished")->trigger();
+            QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        }
+        QVERIFY(window->game->ended);
+        QVERIFY(!action(window, "actionStart")->isEnabled());
+        {
+            ModalAnswerer answer;
+            answer.expect("PreferenceDialog").reject();
+            action(window, "actionPreferences")->trigger();
+            QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        }
+        QVERIFY(!action(window, "actionStart")->isEnabled());
+        QVERIFY(QMetaObject::invokeMethod(window, "on_actionStart_triggered"));
+        QVERIFY(!window->game->started);
+        QVERIFY(fileValue(path, QStringLiteral("SELECT GameStart FROM v2_cal")).isNull());
+        QCOMPARE(queuedText(window, QStringLiteral("`GameStart`")), 0);
+    }
+
+    // A goal in overtime takes the game back from the shoot-out: the
+    // overtime end is offered again, the normal one is not.
+    void backFromShootOutOffersOvertimeEnd()
+    {
+        openWindow();
+        startGame();
+        window->penaltyShotsStarted();
+        QVERIFY(!action(window, "actionOvertime")->isEnabled());
+        window->overtimeStarted();
+        QCOMPARE(window->game->endType, int(Game::Overtime));
+        QVERIFY(!action(window, "actionNormal")->isEnabled());
+        QVERIFY(action(window, "actionOvertime")->isEnabled());
+        QVERIFY(action(window, "actionPenalty_Shots")->isEnabled());
     }
 
     // Unlock writes its row first; lock writes one row; Send stays off for
