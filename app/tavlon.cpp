@@ -70,6 +70,7 @@ Tavlon::Tavlon(QWidget* parent)
 
 Tavlon::~Tavlon()
 {
+    shuttingDown = true;
     deleteTabs();
     closeGame();
 

@@ -243,6 +243,8 @@ private:
     SettingsTeamNames* teamNames = nullptr;
     // This game's stop row ("UEND") is in the file, with this time: an end
     // whose calendar write failed after it is retried without a second one.
+    // Set by the destructor: nobody is left to read a box then.
+    bool shuttingDown = false;
     bool stopRowWritten = false;
     float stopRowTime = 0;
 };

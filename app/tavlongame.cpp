@@ -256,7 +256,10 @@ void Tavlon::closeGame()
         try {
             gameHandler->addLock();
         } catch (const Exceptions& error) {
+            // The close goes on: the next game must not wait for this one.
             log(QStringLiteral("The lock row couldn't be written: ") + error.message, gameCode);
+            if (!shuttingDown)
+                errorBox.exec(error.message);
         }
     }
     deleteTabs();

@@ -805,11 +805,12 @@ private slots:
     }
 
     // The lock row at the close can't be written (the game file held): the
-    // close goes on, logged, and leaves no connection of the game.
+    // close goes on, logged and shown while the window stays, and leaves no
+    // connection of the game.
     void closeWithFileHeld_data()
     {
         QTest::addColumn<bool>("wholeWindow");
-        QTest::newRow("File > Close") << false;
+        QTest::newRow("game closed") << false;
         QTest::newRow("window closed") << true;
     }
     void closeWithFileHeld()
@@ -826,10 +827,14 @@ private slots:
         {
             FileHold hold(path, QStringLiteral("BEGIN EXCLUSIVE"));
             QVERIFY(hold.held);
+            ModalAnswerer answer;
+            if (!wholeWindow)
+                answer.expect("ErrorBox").press(QMessageBox::Ok);
             if (wholeWindow)
                 closeWindow();
             else
                 window->closeGame();
+            QVERIFY2(answer.verify(), qPrintable(answer.report()));
             QCOMPARE(loggedInFile(logFile, notWritten), logLines + 1);
             QVERIFY(!QSqlDatabase::connectionNames().contains(connection));
             if (!wholeWindow)
