@@ -241,10 +241,10 @@ private:
     void endAs(int endType);
     // The settings window's names as the control panel reads them.
     SettingsTeamNames* teamNames = nullptr;
-    // This game's stop row ("UEND") is in the file, with this time: an end
-    // whose calendar write failed after it is retried without a second one.
     // Set by the destructor: nobody is left to read a box then.
     bool shuttingDown = false;
+    // This game's stop row ("UEND") is in the file, with this time: an end
+    // whose calendar write failed after it is retried without a second one.
     bool stopRowWritten = false;
     float stopRowTime = 0;
 };
