@@ -116,6 +116,41 @@ public:
     bool held = false;
 };
 
+// Writes to a game file refused while it lives: by a trigger named
+// "refuse" (the statement given), or with none given by a second connection
+// holding the write lock. Readers go on either way: the dialogs look things
+// up before they write.
+class WriteRefusal
+{
+public:
+    WriteRefusal(const QString& path, const QString& trigger) : path(path), trigger(trigger)
+    {
+        if (trigger.isEmpty()) {
+            hold.reset(new FileHold(path, QStringLiteral("BEGIN IMMEDIATE")));
+            ready = hold->held;
+        } else {
+            ready = GameWindow::onFile(path, trigger);
+        }
+    }
+    ~WriteRefusal() { release(); }
+
+    bool release()
+    {
+        if (!ready)
+            return true;
+        ready = false;
+        hold.reset();
+        return trigger.isEmpty() || GameWindow::onFile(path, QStringLiteral("DROP TRIGGER refuse"));
+    }
+
+    bool ready = false;
+
+private:
+    const QString path;
+    const QString trigger;
+    std::unique_ptr<FileHold> hold;
+};
+
 // The times of the sheet rows of a code that a window queued for the
 // federation, oldest first.
 QStringList queuedTimes(Tavlon* window, const QString& code)
@@ -692,13 +727,8 @@ private slots:
         QFETCH(QString, refusal);
         openWindow();
         startGame();
-        std::unique_ptr<FileHold> hold;
-        if (refusal.isEmpty()) {
-            hold.reset(new FileHold(path, QStringLiteral("BEGIN IMMEDIATE")));
-            QVERIFY(hold->held);
-        } else {
-            QVERIFY(fileExec(path, refusal));
-        }
+        WriteRefusal refused(path, refusal);
+        QVERIFY(refused.ready);
         {
             ModalAnswerer answer;
             answer.expect("Spectators").fill("lineEdit", "120").press("Ok");
@@ -709,9 +739,7 @@ private slots:
         QVERIFY(!window->game->ended);
         expectEndActions(true);
         QCOMPARE(queuedText(window, QStringLiteral("`GameEnd`=:time")), 0);
-        hold.reset();
-        if (!refusal.isEmpty())
-            QVERIFY(fileExec(path, QStringLiteral("DROP TRIGGER refuse")));
+        QVERIFY(refused.release());
         QCOMPARE(fileValue(path, QStringLiteral("SELECT GameEnd IS NULL FROM v2_cal")).toInt(), 1);
         QCOMPARE(fileValue(path, QStringLiteral("SELECT COUNT(*) FROM outbox")).toInt(), 0);
 
@@ -742,14 +770,8 @@ private slots:
         openWindow();
         startGame();
         QVERIFY(Tavlon::interfaceLocked);
-        std::unique_ptr<FileHold> hold;
-        if (refusal.isEmpty()) {
-            // Readers go on: the dialog looks up the licence's club.
-            hold.reset(new FileHold(path, QStringLiteral("BEGIN IMMEDIATE")));
-            QVERIFY(hold->held);
-        } else {
-            QVERIFY(fileExec(path, refusal));
-        }
+        WriteRefusal refused(path, refusal);
+        QVERIFY(refused.ready);
         {
             ModalAnswerer answer;
             answerUnlock(answer);
@@ -761,9 +783,7 @@ private slots:
         QVERIFY(action(window, "actionUnlock")->isEnabled());
         QVERIFY(!action(window, "actionLock")->isEnabled());
         QCOMPARE(queuedWith(window, QStringLiteral("UNLCK")), 0);
-        hold.reset();
-        if (!refusal.isEmpty())
-            QVERIFY(fileExec(path, QStringLiteral("DROP TRIGGER refuse")));
+        QVERIFY(refused.release());
         QCOMPARE(rowsOf(path, QStringLiteral("UNLCK")), 0);
 
         {
