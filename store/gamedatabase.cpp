@@ -153,12 +153,16 @@ const QString sheetInsert = QStringLiteral(
 
 // Later changes of a sheet row name it at the federation by `TavlonId`; a
 // row that no game file inserted has none, so it gets its own id there, the
-// one that it gets as its local id. A row whose id another row already
-// claims keeps none (it is not copied either).
+// one that it gets as its local id: its `SheetId`, or, where another row of
+// the game already claims that as its `TavlonId`, a number above every id
+// the game's rows use. Rows stamped once are left alone, so it can run again.
 const QString sheetStamp = QStringLiteral(
-    "UPDATE v4_Tavlon AS t LEFT JOIN v4_Tavlon AS o ON o.Season=t.Season AND o.GameNumber=t.GameNumber AND "
-    "o.TavlonId=t.SheetId SET t.TavlonId=t.SheetId WHERE t.GameNumber=:gameNr AND t.Season=:season AND "
-    "t.TavlonId IS NULL AND o.SheetId IS NULL");
+    "UPDATE v4_Tavlon AS t JOIN (SELECT MAX(IFNULL(TavlonId, SheetId)) AS top FROM v4_Tavlon WHERE "
+    "GameNumber=:gameNr AND Season=:season) AS m LEFT JOIN (SELECT c.SheetId, ROW_NUMBER() OVER (ORDER BY "
+    "c.SheetId) AS n FROM v4_Tavlon AS c WHERE c.GameNumber=:gameNr AND c.Season=:season AND c.TavlonId IS NULL "
+    "AND EXISTS (SELECT 1 FROM v4_Tavlon AS o WHERE o.Season=c.Season AND o.GameNumber=c.GameNumber AND "
+    "o.TavlonId=c.SheetId)) AS k ON k.SheetId=t.SheetId SET t.TavlonId=IFNULL(m.top + k.n, t.SheetId) WHERE "
+    "t.GameNumber=:gameNr AND t.Season=:season AND t.TavlonId IS NULL");
 
 // A select at the federation that fails must not pass for one that found
 // nothing: the file would look complete without its rows.

@@ -349,21 +349,56 @@ private slots:
         QVERIFY(!licences.contains("900010"));
     }
 
-    // Two rows claiming one local id: the one a game file inserted is kept,
-    // the other is reported rather than lost without a word, and keeps no
-    // id at the federation.
-    void collidingRowIsReported()
+    // A row that no game file inserted, whose federation id another row
+    // claims as its local id: both arrive, the first under an id of its own
+    // that is stamped at the federation, and a second download finds the
+    // same ids. Its edit and its delete reach that row, once, and leave the
+    // other alone.
+    void collidingRowGetsItsOwnId()
     {
         QVERIFY(FederationServer::sharedRootExec(QStringLiteral(
-            "INSERT INTO v4_Tavlon (SheetId,Sport,Season,GameNumber,Comp,Team,Tab,CodeId,Time,TavlonId) VALUES "
-            "(800040,1,2425,1234,'NLA',1,4,'TOUT','00:40:00',NULL), (800041,1,2425,1234,'NLA',2,1,'PP1','00:41:00',800040)")));
+            "INSERT INTO v4_Tavlon (SheetId,Sport,Season,GameNumber,Comp,Team,Tab,CodeId,Time,Licence_A,TavlonId) "
+            "VALUES (800040,1,2425,1234,'NLA',1,1,'EQ','00:40:00',1,NULL), "
+            "(800041,1,2425,1234,'NLA',1,1,'PP1','00:41:00',1,800040)")));
+        const QVector<QStringList> copied{{"800040", "PP1", "00:41:00"}, {"800041", "EQ", "00:40:00"}};
+        const QVector<QStringList> stamped{{"1", "7"}, {"2", "2"}, {"3", "3"}, {"800040", "800041"},
+                                           {"800041", "800040"}};
+        const QString stamps = QStringLiteral("SELECT SheetId, IFNULL(TavlonId, '-') FROM v4_Tavlon WHERE "
+                                              "GameNumber=1234 ORDER BY SheetId");
+        const QString copiedRows = QStringLiteral("SELECT SheetId, CodeId, Time FROM v4_Tavlon WHERE Tab=1 AND "
+                                                  "Time>='00:40:00' ORDER BY SheetId");
+        {
+            DownloadFixture first(game);
+            QCOMPARE(first.download(), QString());
+            QCOMPARE(first.local(copiedRows), copied);
+            QCOMPARE(first.federation(stamps), stamped);
+        }
         DownloadFixture f(game);
-        const QString problems = f.download();
-        QVERIFY2(problems.contains(QStringLiteral("The sheet row 800040 (tab 4, code TOUT")), qPrintable(problems));
-        QCOMPARE(problems.count(QStringLiteral("\n  -")), 1);
-        QCOMPARE(f.local("SELECT Tab, CodeId FROM v4_Tavlon WHERE SheetId=800040"), (QVector<QStringList>{{"1", "PP1"}}));
-        QCOMPARE(f.federation("SELECT SheetId, IFNULL(TavlonId, '-') FROM v4_Tavlon WHERE SheetId IN (800040, 800041)"),
-                 (QVector<QStringList>{{"800040", "-"}, {"800041", "800040"}}));
+        QCOMPARE(f.download(), QString());
+        QCOMPARE(f.local(copiedRows), copied);
+        QCOMPARE(f.federation(stamps), stamped);
+
+        Game* loaded = f.load();
+        Goal* goal = nullptr;
+        for (Goal* g : loaded->teamA->goals) {
+            if (g->sheetId == 800041)
+                goal = g;
+        }
+        QVERIFY(goal);
+        QCOMPARE(int(goal->time), 2400);
+        goal->situation = QStringLiteral("SH1");
+        f.handler->editGoal(goal, false);
+        QVERIFY(f.drained());
+        const QString theTwo = QStringLiteral("SELECT SheetId, CodeId FROM v4_Tavlon WHERE SheetId IN (800040, "
+                                              "800041) ORDER BY SheetId");
+        QCOMPARE(f.federation(theTwo), (QVector<QStringList>{{"800040", "SH1"}, {"800041", "PP1"}}));
+
+        f.handler->deleteGoal(goal, false);
+        loaded->teamA->removeGoal(goal);
+        QVERIFY(f.drained());
+        QCOMPARE(f.federation(theTwo), (QVector<QStringList>{{"800041", "PP1"}}));
+        QCOMPARE(f.federation("SELECT COUNT(*) FROM v4_Tavlon WHERE GameNumber=1234").value(0).value(0),
+                 QStringLiteral("4"));
     }
 
     // Changes of copied rows reach the federation's rows, whether a game

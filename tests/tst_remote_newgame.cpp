@@ -270,12 +270,14 @@ private slots:
         QCOMPARE(QFileInfo(gameFile(game, code)).lastModified(), written);
     }
 
-    // Rows the file refused are shown and logged, then the game opens.
+    // Rows the file refused are shown and logged, then the game opens. Two
+    // rows that a game file inserted under one id (an insert replayed twice)
+    // can't both be kept.
     void refusedRowsAreShown()
     {
         QVERIFY(FederationServer::sharedRootExec(QStringLiteral(
             "INSERT INTO v4_Tavlon (SheetId,Sport,Season,GameNumber,Comp,Team,Tab,CodeId,Time,TavlonId) VALUES "
-            "(800040,1,2425,1234,'NLA',1,4,'TOUT','00:40:00',NULL), (800041,1,2425,1234,'NLA',2,1,'PP1','00:41:00',800040)")));
+            "(800040,1,2425,1234,'NLA',2,1,'PP1','00:41:00',800040), (800041,1,2425,1234,'NLA',1,4,'TOUT','00:40:00',800040)")));
         connectTo();
         NewGame dialog(remote, settingsHandler, nullptr);
         ModalAnswerer answer;
