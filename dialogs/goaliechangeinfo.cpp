@@ -105,6 +105,10 @@ void GoalieChangeInfo::submit()
         errorBox.exec(QStringLiteral("Please select a valid time!"));
         return;
     }
+    if (!isInPeriod(ui->per, ui->min, ui->sec, 0)) {
+        errorBox.exec(outsidePeriod);
+        return;
+    }
     SlotGuard::run(&errorBox, [&] {
         auto checked = std::make_unique<GoalieChange>(goalieChange ? goalieChange->time : t, entering, leaving);
         if (!goalieChange) {

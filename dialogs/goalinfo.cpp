@@ -162,6 +162,10 @@ void GoalInfo::submit()
         errorBox.exec(QStringLiteral("Please select a valid time!"));
         return;
     }
+    if (!isInPeriod(ui->per, ui->min, ui->sec, 0)) {
+        errorBox.exec(outsidePeriod);
+        return;
+    }
     const QString situation = ui->situation->currentText();
     SlotGuard::run(&errorBox, [&] {
         if (!goal) {

@@ -155,15 +155,38 @@ void Info::showTime(float time, QComboBox* period, QComboBox* minute, QComboBox*
     second->setCurrentIndex(positions.second + shift);
 }
 
+Info::TimePositions Info::comboPositions(const QComboBox* period, const QComboBox* minute, const QComboBox* second,
+                                        int placeholder)
+{
+    TimePositions positions;
+    positions.period = period->currentIndex() + 1 - placeholder;
+    positions.minute = minute->currentIndex() + 1 - placeholder;
+    positions.second = second->currentIndex() + 1 - placeholder;
+    if (positions.period < 1 || positions.minute < 1 || positions.second < 1)
+        positions.period = 0;
+    return positions;
+}
+
 float Info::comboTime(const QComboBox* period, const QComboBox* minute, const QComboBox* second,
                       int placeholder) const
 {
-    const int p = period->currentIndex() + 1 - placeholder;
-    const int mp = minute->currentIndex() + 1 - placeholder;
-    const int sp = second->currentIndex() + 1 - placeholder;
-    if (p < 1 || mp < 1 || sp < 1)
+    const TimePositions p = comboPositions(period, minute, second, placeholder);
+    if (p.period == 0)
         return -1;
-    return lengthFromIndex(p) + timeFromCombos(mp, sp, p);
+    return lengthFromIndex(p.period) + timeFromCombos(p.minute, p.second, p.period);
+}
+
+const QString Info::outsidePeriod =
+    QStringLiteral("The time lies outside its period!\nPlease select a minute and second within the period's length.");
+
+bool Info::isInPeriod(const QComboBox* period, const QComboBox* minute, const QComboBox* second,
+                      int placeholder) const
+{
+    const TimePositions p = comboPositions(period, minute, second, placeholder);
+    if (p.period == 0)
+        return true;
+    const float length = p.period <= settings->periods ? settings->periodLength : settings->overtimeLength;
+    return (p.minute - 1) * 60 + (p.second - 1) <= static_cast<int>(std::trunc(length));
 }
 
 bool Info::countsDown() const

@@ -63,10 +63,19 @@ protected:
     // Shows a game time; placeholder is 1 when entry 0 of each combo is "-".
     // A negative time shows the placeholders (or no entry without them).
     void showTime(float time, QComboBox* period, QComboBox* minute, QComboBox* second, int placeholder) const;
+    // The 1-based positions chosen in the combos; period 0 when any is unchosen.
+    static TimePositions comboPositions(const QComboBox* period, const QComboBox* minute, const QComboBox* second,
+                                        int placeholder);
     // The game time of the combos, -1 when a combo has no time chosen.
     float comboTime(const QComboBox* period, const QComboBox* minute, const QComboBox* second,
                     int placeholder) const;
     bool isGameTime(float time) const { return time >= 0 && time <= gameLength; }
+    // False when the minute and second chosen lie past the chosen period's
+    // length (the overtime's in the overtime), where the time would land in
+    // another period. A row with a combo unchosen passes: comboTime refuses it.
+    bool isInPeriod(const QComboBox* period, const QComboBox* minute, const QComboBox* second,
+                    int placeholder) const;
+    static const QString outsidePeriod;
     bool countsDown() const;
     // The player of number-combo entry k (k >= 1), null for "-" or no player.
     Player* playerOfEntry(int entry, const QMap<int, int>* numbers) const;

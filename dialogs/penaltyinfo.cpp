@@ -186,21 +186,30 @@ void PenaltyInfo::submit()
     bool startNow = ui->coincident->isChecked();
     QString description = ui->code->currentText();
     const bool timeLocked = !ui->perT->isEnabled();
+    // The end of a long penalty is not the one its combos show.
+    bool endOfCombos = true;
 
     if (type == Penalty::GameMisconduct || type == Penalty::MatchPenalty) {
         startNow = true;
         length = settings->penaltyLengths[type];
         end = gameLength;
+        endOfCombos = false;
     } else if (type == Penalty::Misconduct) {
         startNow = true;
         length = settings->penaltyLengths[type];
         if (start < 0)
             start = time;
-        if (!(preferences && preferences->scoreboard))
+        if (!(preferences && preferences->scoreboard)) {
             end = std::min(start + length, static_cast<float>(gameLength));
+            endOfCombos = false;
+        }
     }
     if (!isGameTime(time)) {
         refuse("Please select a valid time!");
+        return;
+    }
+    if (!isInPeriod(ui->perT, ui->minT, ui->secT, 1)) {
+        errorBox.exec(outsidePeriod);
         return;
     }
     if (type == Penalty::PenaltyShot) {
@@ -208,6 +217,7 @@ void PenaltyInfo::submit()
         start = time;
         end = time;
         length = 0;
+        endOfCombos = false;
     } else if (length <= 0) {
         refuse("Please select a valid length!");
         return;
@@ -220,6 +230,10 @@ void PenaltyInfo::submit()
         refuse("Please select a valid start time!");
         return;
     }
+    if (type != Penalty::PenaltyShot && !isInPeriod(ui->perS, ui->minS, ui->secS, 1)) {
+        errorBox.exec(outsidePeriod);
+        return;
+    }
     if (start < 0 && !timeLocked)
         start = time;
     // Without a start (left to the timers) the end still can't come before
@@ -227,6 +241,10 @@ void PenaltyInfo::submit()
     const float earliestEnd = start >= 0 ? start : time;
     if (end > gameLength || (end >= 0 && end < earliestEnd)) {
         refuse("Please select a valid end time!");
+        return;
+    }
+    if (endOfCombos && !isInPeriod(ui->perE, ui->minE, ui->secE, 1)) {
+        errorBox.exec(outsidePeriod);
         return;
     }
     const QString codeId = penaltyCodes.value(description);

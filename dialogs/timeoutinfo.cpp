@@ -64,6 +64,10 @@ void TimeOutInfo::submit()
         errorBox.exec(QStringLiteral("Please select a valid time!"));
         return;
     }
+    if (!isInPeriod(ui->per, ui->min, ui->sec, 0)) {
+        errorBox.exec(outsidePeriod);
+        return;
+    }
     SlotGuard::run(&errorBox, [&] {
         timeOut = new TimeOut(t);
         accept();

@@ -145,6 +145,38 @@ private slots:
         QCOMPARE(number(goal->secondAssist), secondAssist);
     }
 
+    // A minute and second past the chosen period's length would put the goal
+    // into another period: refused, the dialog stays open. The end of a
+    // period is still its own (an empty-net goal at the very end of the
+    // overtime too).
+    void timeWithinItsPeriod_data() { DialogGame::periodRows(); }
+    void timeWithinItsPeriod()
+    {
+        QFETCH(float, periodLength);
+        QFETCH(bool, down);
+        QFETCH(QString, time);
+        QFETCH(QString, message);
+        QFETCH(float, taken);
+        dialog.reset();
+        caller->useLengths(periodLength);
+        caller->preferences.countsDown = down;
+        build();
+        dialog->newGoal();
+        combo(*dialog, "situation")->setCurrentIndex(7);
+        DialogGame::chooseTime(*dialog, time);
+        combo(*dialog, "scorer")->setCurrentIndex(1);
+        QCOMPARE(DialogGame::pressOk(*dialog, message), message);
+        if (!message.isEmpty()) {
+            QVERIFY(!dialog->goal);
+            QCOMPARE(dialog->result(), int(QDialog::Rejected));
+            QCOMPARE(combo(*dialog, "per")->currentText(), time.section(' ', 0, 0));
+            return;
+        }
+        std::unique_ptr<Goal> goal(dialog->goal);
+        QVERIFY(goal);
+        QCOMPARE(goal->time, taken);
+    }
+
     // A penalty shot has no assists, whatever was chosen before.
     void penaltyShotClearsAssists()
     {

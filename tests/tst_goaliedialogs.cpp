@@ -114,6 +114,33 @@ private slots:
         QCOMPARE(number(change->goalieIn), numbers[in]);
     }
 
+    // A minute and second past the chosen period's length would put the
+    // change into another period: refused, the dialog stays open.
+    void timeWithinItsPeriod_data() { DialogGame::periodRows(); }
+    void timeWithinItsPeriod()
+    {
+        QFETCH(float, periodLength);
+        QFETCH(bool, down);
+        QFETCH(QString, time);
+        QFETCH(QString, message);
+        QFETCH(float, taken);
+        caller->useLengths(periodLength);
+        caller->preferences.countsDown = down;
+        dialog = std::make_unique<GoalieChangeInfo>(caller->settings, caller->teamA, &caller->preferences, nullptr);
+        dialog->newGoalieChange();
+        DialogGame::chooseTime(*dialog, time);
+        combo(*dialog, "out")->setCurrentIndex(1);
+        combo(*dialog, "in")->setCurrentIndex(2);
+        QCOMPARE(DialogGame::pressOk(*dialog, message), message);
+        if (!message.isEmpty()) {
+            QVERIFY(!dialog->goalieChange);
+            QCOMPARE(dialog->result(), int(QDialog::Rejected));
+            return;
+        }
+        std::unique_ptr<GoalieChange> change(dialog->goalieChange);
+        QCOMPARE(change->time, taken);
+    }
+
     // An edit stores the pair that was chosen; the time stays.
     void edit_data()
     {

@@ -22,6 +22,8 @@ const QString invalidLength = QStringLiteral("Please select a valid length!");
 const QString invalidPenalty = QStringLiteral("Please select a valid penalty!");
 const QString invalidStart = QStringLiteral("Please select a valid start time!");
 const QString invalidEnd = QStringLiteral("Please select a valid end time!");
+const QString outsidePeriod = QStringLiteral(
+    "The time lies outside its period!\nPlease select a minute and second within the period's length.");
 
 
 // "p m s" as the combo texts, "-" for the placeholder.
@@ -206,6 +208,11 @@ private slots:
         add("start after the game", -1, 0, "Hooking", "7", "1 5 0", "3 20 1", none, false, false, invalidStart);
         add("end before the start", -1, 0, "Hooking", "7", "1 5 0", "1 6 0", "1 5 59", false, false, invalidEnd);
         add("end after the game", -1, 0, "Hooking", "7", "1 5 0", none, "3 20 1", false, false, invalidEnd);
+        add("time past its period", -1, 0, "Hooking", "7", "1 20 45", none, none, false, false, outsidePeriod);
+        add("start past its period", -1, 0, "Hooking", "7", "1 5 0", "1 20 30", none, false, false, outsidePeriod);
+        add("end past its period", -1, 1, "Hooking", "7", "1 5 0", none, "1 20 30", false, false, outsidePeriod);
+        add("at the end of period 1", -1, 1, "Hooking", "7", "1 20 0", none, "2 5 0", false, false, QString(),
+            {1200, 1200, 1500, 300}, false, "HOOK");
         add("locked, end before its time", 1500, 0, "Hooking", "7", "", none, "2 3 20", false, false, invalidEnd);
         add("locked, end after its time", 1500, 0, "Hooking", "7", "", none, "2 6 40", false, false, QString(),
             {1500, -1, 1600, 120}, false, "HOOK");

@@ -6,6 +6,7 @@
 #include "timeoutinfo.h"
 
 #include <QComboBox>
+#include <QScopeGuard>
 #include <QtTest>
 #include <memory>
 
@@ -59,7 +60,11 @@ private slots:
         QTest::newRow("before the game, counting down") << true << 0 << 20 << 1 << invalidTime << 0.f;
         QTest::newRow("end of the overtime") << false << 3 << 5 << 0 << QString() << 3900.f;
         QTest::newRow("end of the overtime, down") << true << 3 << 0 << 0 << QString() << 3900.f;
-        QTest::newRow("a minute past a period") << false << 1 << 20 << 30 << QString() << 2430.f;
+        QTest::newRow("a minute past a period")
+            << false << 1 << 20 << 30
+            << QStringLiteral("The time lies outside its period!\nPlease select a minute and second within the "
+                              "period's length.")
+            << 0.f;
     }
 
     void validation()
@@ -84,6 +89,32 @@ private slots:
         }
         std::unique_ptr<TimeOut> timeOut(dialog->timeOut);
         QCOMPARE(timeOut->time, time);
+    }
+
+    // A minute and second past the chosen period's length would put the
+    // time-out into another period: refused, the dialog stays open.
+    void timeWithinItsPeriod_data() { DialogGame::periodRows(); }
+    void timeWithinItsPeriod()
+    {
+        QFETCH(float, periodLength);
+        QFETCH(bool, down);
+        QFETCH(QString, time);
+        QFETCH(QString, message);
+        QFETCH(float, taken);
+        caller->useLengths(periodLength);
+        caller->preferences.countsDown = down;
+        auto restore = qScopeGuard([this] { caller->useLengths(1200); });
+        TimeOutInfo timed(caller->settings, caller->teamA, &caller->preferences, nullptr);
+        timed.newTimeOut();
+        DialogGame::chooseTime(timed, time);
+        QCOMPARE(DialogGame::pressOk(timed, message), message);
+        if (!message.isEmpty()) {
+            QVERIFY(!timed.timeOut);
+            QCOMPARE(timed.result(), int(QDialog::Rejected));
+            return;
+        }
+        std::unique_ptr<TimeOut> timeOut(timed.timeOut);
+        QCOMPARE(timeOut->time, taken);
     }
 
     // A preset from the clock: Ok has the focus and Enter takes it; Escape

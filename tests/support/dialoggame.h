@@ -88,6 +88,48 @@ public:
     }
 
     static QComboBox* combo(QWidget& dialog, const QString& name) { return dialog.findChild<QComboBox*>(name); }
+
+    // Chooses "period minute second" by the combos' texts; suffix names the
+    // row of a dialog with several (the penalty's "T", "S", "E").
+    static void chooseTime(QWidget& dialog, const QString& time, const QString& suffix = QString())
+    {
+        const QStringList parts = time.split(QLatin1Char(' '));
+        const QStringList names{QStringLiteral("per"), QStringLiteral("min"), QStringLiteral("sec")};
+        for (int i = 0; i < 3; ++i) {
+            QComboBox* box = combo(dialog, names.at(i) + suffix);
+            box->setCurrentIndex(box->findText(parts.value(i)));
+        }
+    }
+
+    // Times read against the chosen period: three periods of periodLength
+    // seconds and 300 s of overtime (period 4), counting up or down; the
+    // message shown ("" when the time is taken) and the game time taken.
+    // The lengths go to the settings before the dialog is built.
+    void useLengths(float periodLength)
+    {
+        settings->periods = 3;
+        settings->periodLength = periodLength;
+        settings->overtime = true;
+        settings->overtimeLength = 300;
+    }
+    static void periodRows()
+    {
+        QTest::addColumn<float>("periodLength");
+        QTest::addColumn<bool>("down");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<float>("taken");
+        const QString outside = QStringLiteral(
+            "The time lies outside its period!\nPlease select a minute and second within the period's length.");
+        QTest::newRow("1:30 in one-minute periods") << 60.f << false << "1 1 30" << outside << 0.f;
+        QTest::newRow("20:45 in twenty-minute periods") << 1200.f << false << "1 20 45" << outside << 0.f;
+        QTest::newRow("1:30 left in a one-minute period") << 60.f << true << "2 1 30" << outside << 0.f;
+        QTest::newRow("5:30 left in the overtime") << 1200.f << true << "4 5 30" << outside << 0.f;
+        QTest::newRow("the end of period 1") << 1200.f << false << "1 20 0" << QString() << 1200.f;
+        QTest::newRow("the end of period 2, down") << 1200.f << true << "2 0 0" << QString() << 2400.f;
+        QTest::newRow("the end of a one-minute period") << 60.f << false << "2 1 0" << QString() << 120.f;
+        QTest::newRow("the end of the overtime") << 1200.f << false << "4 5 0" << QString() << 3900.f;
+    }
     // The shirt number of a record's player, 0 for none.
     static int number(const Player* p) { return p ? p->number : 0; }
 
