@@ -85,6 +85,8 @@ void PenaltyInfo::editPenalty(Penalty* edited)
     setStartEndEnabled(true, true);
     ui->type->setCurrentIndex(edited->type);
     typeChanged(edited->type);
+    shownStart = timeFromCombos(ui->perS, ui->minS, ui->secS);
+    shownEnd = timeFromCombos(ui->perE, ui->minE, ui->secE);
     // The flag is not edited, but the box shows the record's.
     ui->coincident->setChecked(edited->startNow);
     ui->type->setEnabled(false);
@@ -188,11 +190,20 @@ void PenaltyInfo::submit()
     const bool timeLocked = !ui->perT->isEnabled();
     // The end of a long penalty is not the one its combos show.
     bool endOfCombos = true;
+    // An edit keeps the exact start and end (a timer's stamp, the game's
+    // end) that its combos still show in whole seconds; type and length
+    // don't change in an edit, so neither does an end derived from them.
+    const bool editing = penalty != nullptr;
+    if (editing && start == shownStart)
+        start = penalty->timeIn;
+    if (editing && end == shownEnd)
+        end = penalty->timeOut;
 
     if (type == Penalty::GameMisconduct || type == Penalty::MatchPenalty) {
         startNow = true;
         length = settings->penaltyLengths[type];
-        end = gameLength;
+        if (!editing || penalty->timeOut < 0)
+            end = gameLength;
         endOfCombos = false;
     } else if (type == Penalty::Misconduct) {
         startNow = true;
@@ -200,7 +211,8 @@ void PenaltyInfo::submit()
         if (start < 0)
             start = time;
         if (!(preferences && preferences->scoreboard)) {
-            end = std::min(start + length, static_cast<float>(gameLength));
+            if (!editing || start != penalty->timeIn || penalty->timeOut < 0)
+                end = std::min(start + (editing ? penalty->duration : length), static_cast<float>(gameLength));
             endOfCombos = false;
         }
     }

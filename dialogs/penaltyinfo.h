@@ -51,6 +51,10 @@ private:
     void prepareNew();
     void setStartEndEnabled(bool start, bool end);
     void refuse(const char* message);
+
+    // The start and end that the combos showed when the edit began.
+    float shownStart = -1;
+    float shownEnd = -1;
 };
 
 #endif // PENALTYINFO_H

@@ -239,6 +239,61 @@ private slots:
         QCOMPARE(created->count(), 0);
     }
 
+    // A long penalty whose end came from elsewhere (the game's end in a
+    // league with overtime, a timer's stamp) keeps it when its edit is
+    // confirmed unchanged: the record, the file and what is queued stay.
+    void unchangedEditKeepsTheEnd_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<float>("end");
+        QTest::addColumn<QString>("endText");
+        QTest::newRow("Misconduct stamped by its timer") << int(Penalty::Misconduct) << 1250.5f << "00:20:50";
+        QTest::newRow("Game Misconduct at the end of regular time") << int(Penalty::GameMisconduct) << 3600.f
+                                                                     << "01:00:00";
+        QTest::newRow("Match Penalty at an unfinished game's stop") << int(Penalty::MatchPenalty) << 2345.f
+                                                                     << "00:39:05";
+    }
+
+    void unchangedEditKeepsTheEnd()
+    {
+        QFETCH(int, type);
+        QFETCH(float, end);
+        QFETCH(QString, endText);
+        game = std::make_unique<TabGame>(true);
+        game->settings->overtime = true;
+        game->settings->overtimeLength = 300;
+        tab = std::make_unique<PenaltyTab>(game->settings, game->teamA, game->fixture.settingsHandler,
+                                           game->fixture.handler, &game->preferences);
+        connectTimers(tab.get());
+        tab->setEditable(true);
+        {
+            ModalAnswerer answer;
+            givePenalty(answer, type, QStringLiteral("Hooking"), QStringLiteral("10"), QStringLiteral("10"));
+            tab->addButton->click();
+            QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        }
+        Penalty* p = game->teamA->penalties.value(0);
+        QVERIFY(p);
+        p->timeOut = end;
+        game->fixture.handler->editPenalty(p, false);
+        const auto before = game->fixture.queued();
+        const QVector<QMap<QString, QString>> rows = game->sheetRows(2);
+        QCOMPARE(rows.first().value(QStringLiteral("Time_Out")), endText);
+
+        tab->table->cellClicked(0, 0);
+        {
+            ModalAnswerer answer;
+            answer.expect(QStringLiteral("PenaltyInfo")).press(QStringLiteral("Ok"));
+            tab->editButton->click();
+            QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        }
+        QCOMPARE(p->timeOut, end);
+        QCOMPARE(game->sheetRows(2), rows);
+        const auto after = game->fixture.queued();
+        QCOMPARE(after.size(), before.size() + 1);
+        QCOMPARE(after.last(), before.last());
+    }
+
     // A Match Penalty with the built-in scoreboard: one row, two stored
     // penalties, only the Match Penalty queued; deleted, both go.
     void matchPenalty_data()
