@@ -83,6 +83,8 @@ public:
     void addPenalty(Penalty* penalty, bool visiting);
     void editPenalty(Penalty* penalty, bool visiting);
     void deletePenalty(Penalty* penalty, bool visiting);
+    // A local-only penalty whose row was just deleted, back under its own id.
+    void restoreLocalPenalty(Penalty* penalty, bool visiting);
     void addGoalieChange(GoalieChange* change, bool visiting);
     void editGoalieChange(GoalieChange* change, bool visiting);
     void deleteGoalieChange(GoalieChange* change, bool visiting);

@@ -183,6 +183,18 @@ void GameHandler::deletePenalty(Penalty* penalty, bool visiting)
         changeRow(penaltyDelete, penaltyRow(penalty, visiting), !penalty->noSync);
 }
 
+void GameHandler::restoreLocalPenalty(Penalty* penalty, bool visiting)
+{
+    if (!penalty || !penalty->noSync || penalty->sheetId <= 0)
+        return;
+    penalty->checkValues();
+    // Whoever holds it by its id (a penalty timer) keeps finding its row.
+    QString insert = penaltyInsert;
+    insert.replace(QStringLiteral("`NoSync`)"), QStringLiteral("`NoSync`, `SheetId`)"));
+    insert.replace(QStringLiteral(":noSync)"), QStringLiteral(":noSync, :sheetId)"));
+    record(insert, placeholdersOf(insert, penaltyRow(penalty, visiting)), [](const QVariant&) { return Statement(); });
+}
+
 void GameHandler::addGoalieChange(GoalieChange* change, bool visiting)
 {
     if (change)

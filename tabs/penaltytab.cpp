@@ -38,13 +38,6 @@ void restore(Penalty* penalty, const Penalty& before)
     penalty->type = before.type;
     penalty->noSync = before.noSync;
 }
-
-bool sameMember(const Penalty* a, const Penalty* b)
-{
-    if (!a->player || !b->player)
-        return a->player == b->player;
-    return a->player->licenseNumber == b->player->licenseNumber;
-}
 }
 
 PenaltyTab::PenaltyTab(Settings* settings, Team* team, SettingsHandler* settingsHandler, GameHandler* handler,
@@ -85,12 +78,13 @@ void PenaltyTab::takeLocalPenalty(int index)
     if (index < 0 || index >= team->penalties.size() || !team->penalties.at(index)->noSync)
         return;
     Penalty* local = team->penalties.takeAt(index);
-    // Its Match Penalty was stored just before it: same member, code and
-    // time, the nearest lower id without a companion yet.
+    // Its Match Penalty was stored just before it, at the same time: the
+    // nearest lower id without a companion yet. Member and code don't tie
+    // them: an edit of the Match Penalty changes them there alone.
     const Penalty* match = nullptr;
     for (const Penalty* p : qAsConst(team->penalties)) {
-        if (p->type != Penalty::MatchPenalty || p->noSync || p->time != local->time || p->codeId != local->codeId
-            || !sameMember(p, local) || p->sheetId >= local->sheetId || companions.contains(p->sheetId))
+        if (p->type != Penalty::MatchPenalty || p->noSync || p->time != local->time || p->sheetId >= local->sheetId
+            || companions.contains(p->sheetId))
             continue;
         if (!match || p->sheetId > match->sheetId)
             match = p;
@@ -162,7 +156,7 @@ void PenaltyTab::restoreCompanion(qint64 matchPenaltyId)
 {
     Penalty* record = companions.value(matchPenaltyId, nullptr);
     try {
-        handler->addPenalty(record, teamCode);
+        handler->restoreLocalPenalty(record, teamCode);
     } catch (const Exceptions&) {
         // The file refuses everything: without its row the record is void.
         delete companions.take(matchPenaltyId);

@@ -425,6 +425,65 @@ private slots:
         QCOMPARE(copiesHanded.size(), 2);
     }
 
+    // A Match Penalty whose member and code were edited keeps its companion
+    // over any number of reopenings: deleting it then deletes the companion.
+    void editedCompanionOverReopenings()
+    {
+        open(true, true);
+        addMatch(tab.get());
+        tab->table->cellClicked(0, 0);
+        {
+            ModalAnswerer answer;
+            answer.expect(QStringLiteral("PenaltyInfo"))
+                .pick(QStringLiteral("code"), QStringLiteral("Hooking"))
+                .pick(QStringLiteral("nr"), QStringLiteral("4"))
+                .press(QStringLiteral("Ok"));
+            tab->editButton->click();
+            QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        }
+        QCOMPARE(fileRows(), (QStringList{"4/HOOK/25/0", "1/SLAS/5/1"}));
+        const QString companionId = game->sheetRows(2).last().value(QStringLiteral("SheetId"));
+        tab.reset();
+
+        std::unique_ptr<Team> reloaded;
+        std::unique_ptr<PenaltyTab> again;
+        for (int opening = 0; opening < 2; ++opening) {
+            again.reset();
+            reloaded = std::make_unique<Team>(QStringLiteral("Eagles"), 101, false);
+            reloaded->addPlayer(new Player(2, 10, 10, true, QStringLiteral("Alpha"), QStringLiteral("Anna")));
+            reloaded->addPlayer(new Player(1, 11, 4, true, QStringLiteral("Beta"), QStringLiteral("Ben")));
+            Team other(QStringLiteral("Visitors"), 102, true);
+            QCOMPARE(game->fixture.handler->loadPenalties(reloaded.get(), &other), QString());
+            again = std::make_unique<PenaltyTab>(game->settings, reloaded.get(), game->fixture.settingsHandler,
+                                                 game->fixture.handler, &game->preferences);
+            companionsHanded.clear();
+            connectTimers(again.get());
+            again->setEditable(true);
+            for (int i = 0; i < reloaded->penalties.size();) {
+                Penalty* p = reloaded->penalties.at(i);
+                if (p->noSync) {
+                    again->takeLocalPenalty(i);
+                    continue;
+                }
+                again->showRow(i, p);
+                ++i;
+            }
+            QCOMPARE(reloaded->penalties.size(), 1);
+            QVERIFY(again->companionOf(reloaded->penalties.first()));
+            QCOMPARE(companionsHanded, QStringList{QStringLiteral("1/SLAS/300/") + companionId + QStringLiteral("/local")});
+        }
+
+        again->table->cellClicked(0, 0);
+        ModalAnswerer answer;
+        answer.expect(QStringLiteral("QuestionBox")).press(QMessageBox::Yes);
+        again->deleteButton->click();
+        QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        QVERIFY(fileRows().isEmpty());
+        QCOMPARE(copiesHanded.size(), 2);
+        QCOMPARE(copiesHanded.first(), QStringLiteral("1/SLAS/300/") + companionId + QStringLiteral("/local"));
+        again.reset();
+    }
+
     // Nothing connected: the tab frees what it would have handed over.
     void nothingConnected()
     {
@@ -516,6 +575,8 @@ private slots:
         open(true, true);
         Penalty* match = addMatch(tab.get());
         const QString before = state();
+        const QString companionId = game->sheetRows(2).last().value(QStringLiteral("SheetId"));
+        QCOMPARE(companionsHanded, QStringList{QStringLiteral("1/SLAS/300/") + companionId + QStringLiteral("/local")});
         QVERIFY(game->fixture.exec(QStringLiteral("CREATE TRIGGER refuseDelete BEFORE DELETE ON v4_Tavlon WHEN ")
                                    + refusedRow + QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'refused'); END")));
         tab->table->cellClicked(0, 0);
@@ -529,6 +590,9 @@ private slots:
         QCOMPARE(state(), before);
         QCOMPARE(deleted->count(), 0);
         QVERIFY(tab->companionOf(match));
+        // Still the row that the timers hold.
+        QCOMPARE(game->sheetRows(2).last().value(QStringLiteral("SheetId")), companionId);
+        QCOMPARE(QString::number(tab->companionOf(match)->sheetId), companionId);
 
         QVERIFY(game->fixture.exec(QStringLiteral("DROP TRIGGER refuseDelete")));
         confirmDelete(0);
