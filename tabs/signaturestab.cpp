@@ -137,6 +137,9 @@ void SignaturesTab::removeReferee()
     if (game->referees.size() == 1 && rowsForTwoReferees) {
         table->removeTypeRow(Signature::SecondReferee);
         rowsForTwoReferees = false;
+        // A second referee who has signed keeps a row of his own.
+        if (Signature* signature = game->getSignature(Signature::SecondReferee))
+            table->setSignature(signature);
     }
     update();
 }

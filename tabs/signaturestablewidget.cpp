@@ -55,12 +55,15 @@ void SignaturesTableWidget::fillRow(int row, Signature* signature, int type)
 
 void SignaturesTableWidget::insertTypeRow(Signature* signature, int type)
 {
-    const int existing = rowOfType(type);
-    if (signature && rowSignatures.contains(existing) && existing < rowCount()) {
-        fillRow(rowOfType(signature->type), signature, type);
+    // A signature refills only the row of its own type: a second referee's
+    // with one referee on the sheet has none and gets its own.
+    const int existing = signature ? rowTypes.key(signature->type, -1) : -1;
+    if (existing >= 0 && existing < rowCount()) {
+        fillRow(existing, signature, type);
     } else {
         const int row = rowCount();
         rowSignatures.insert(row, signature);
+        rowTypes.insert(row, signature ? signature->type : type);
         insertRow(row);
         fillRow(row, signature, type);
     }
@@ -69,7 +72,18 @@ void SignaturesTableWidget::insertTypeRow(Signature* signature, int type)
 
 void SignaturesTableWidget::removeTypeRow(int row)
 {
-    rowSignatures.remove(row);
+    // The rows below move up, and their entries with them.
+    QMap<int, Signature*> signatures;
+    QMap<int, int> types;
+    for (auto it = rowTypes.constBegin(); it != rowTypes.constEnd(); ++it) {
+        if (it.key() == row)
+            continue;
+        const int moved = it.key() > row ? it.key() - 1 : it.key();
+        types.insert(moved, it.value());
+        signatures.insert(moved, rowSignatures.value(it.key(), nullptr));
+    }
+    rowSignatures = signatures;
+    rowTypes = types;
     TableWidget::deleteRow(row);
 }
 
@@ -86,6 +100,9 @@ void SignaturesTableWidget::swapRows(int rowA, int rowB)
     Signature* b = rowSignatures.value(rowB, nullptr);
     rowSignatures.insert(rowA, b);
     rowSignatures.insert(rowB, a);
+    const int typeA = rowTypes.value(rowA, -1);
+    rowTypes.insert(rowA, rowTypes.value(rowB, -1));
+    rowTypes.insert(rowB, typeA);
     // The base moves texts only; the signed mark goes with its row.
     const bool markA = hasMark(rowA);
     const bool markB = hasMark(rowB);

@@ -33,6 +33,8 @@ private:
 
     Game* game;
     QMap<int, Signature*> rowSignatures;
+    // Row -> the signature type it stands for.
+    QMap<int, int> rowTypes;
     QIcon signedIcon;
     QMap<int, QString> functionNames;
 };

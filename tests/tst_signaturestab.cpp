@@ -1,4 +1,5 @@
 #include "pinthrottle.h"
+#include "referee.h"
 #include "playertab.h"
 #include "playertablewidget.h"
 #include "sheetgame.h"
@@ -243,6 +244,46 @@ private slots:
         QVERIFY(signedMark(2));
         QVERIFY(signedMark(4));
         QCOMPARE(tab->table->item(4, 2)->text(), QStringLiteral("Gone G."));
+    }
+
+    // A second referee's signature with fewer than two referees on the
+    // sheet: built with one, after a refresh from two to one, after the
+    // second referee's delete. It has its own row; the first referee's row
+    // keeps its referee and state.
+    void secondRefereeSignatureKeepsItsOwnRow_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("firstSigned");
+        QTest::newRow("built with one referee") << "built" << false;
+        QTest::newRow("built, the first signed too") << "built" << true;
+        QTest::newRow("refresh from two to one") << "refresh" << false;
+        QTest::newRow("second referee deleted") << "deleted" << true;
+    }
+
+    void secondRefereeSignatureKeepsItsOwnRow()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, firstSigned);
+        open(how == QLatin1String("built") ? 1 : 2, 0);
+        tab.reset();
+        // Who signed, as the file's signature row names him.
+        auto second = std::make_unique<Referee>(17, 502, QStringLiteral("Ref2"), QStringLiteral("Rita"));
+        game->addSignature(new Signature(Signature::SecondReferee, second.get()), false);
+        if (firstSigned)
+            game->addSignature(new Signature(Signature::FirstReferee, game->referees.first()), false);
+        tab = std::make_unique<SignaturesTab>(game);
+        if (how == QLatin1String("refresh")) {
+            game->removeReferee(502);
+            tab->update();
+        } else if (how == QLatin1String("deleted")) {
+            game->removeReferee(502);
+            tab->removeReferee();
+        }
+        QCOMPARE(column(0), QStringLiteral("Coach,Coach,Official Scorer,Referee,Referee"));
+        QCOMPARE(column(1), QStringLiteral("20,,702,501,502"));
+        QCOMPARE(signedMark(3), firstSigned);
+        QVERIFY(signedMark(4));
+        QCOMPARE(tab->table->item(4, 2)->text(), QStringLiteral("Ref2 R."));
     }
 };
 
