@@ -93,18 +93,38 @@ void GameDatabase::checkStoredGame()
 
 void GameDatabase::checkDownloaded()
 {
-    open();
-    Query query(this);
-    query.prepare(QStringLiteral("SELECT `downloaded` FROM `v2_cal` WHERE `nr`=:gameNr"));
-    query.bindValue(QStringLiteral(":gameNr"), gameNr);
-    if (!query.exec())
-        throw DatabaseException(QStringLiteral("Couldn't load game! Error in query!"), ErrorCode::General);
-    if (query.next() && query.value(0).toBool())
+    bool downloaded = holdsDownloadedGame(true);
+    // A download of this number and season lies in a file of its own name.
+    if (!downloaded && accessCode.isEmpty()
+        && QFile::exists(folder + fileNameFor(gameNr, QStringLiteral("-")) + QStringLiteral(".sqlite"))) {
+        GameDatabase file(gameNr, QStringLiteral("-"));
+        auto drop = qScopeGuard([&file]() { file.unregister(); });
+        downloaded = file.holdsDownloadedGame(false);
+    }
+    if (downloaded)
         throw LoadException(QStringLiteral("The requested game can't be played without synchronization!\nPlease try "
                                            "again after you enabled the synchronization."),
                             ErrorCode::NeedsSynchronization);
-    query.finish();
+}
+
+bool GameDatabase::holdsDownloadedGame(bool strict)
+{
+    open();
+    bool downloaded = false;
+    {
+        Query query(this);
+        query.prepare(QStringLiteral("SELECT `downloaded` FROM `v2_cal` WHERE `nr`=:gameNr"));
+        query.bindValue(QStringLiteral(":gameNr"), gameNr);
+        if (!query.exec()) {
+            if (strict)
+                throw DatabaseException(QStringLiteral("Couldn't load game! Error in query!"), ErrorCode::General);
+        } else {
+            downloaded = query.next() && query.value(0).toBool();
+        }
+        query.finish();
+    }
     close();
+    return downloaded;
 }
 
 // ---------------------------------------------------------------- download

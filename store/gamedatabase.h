@@ -28,7 +28,8 @@ public:
     // LoadException code 99 when not, DatabaseException when it can't ask.
     void checkStoredGame();
     // LoadException code 88 when the file holds a downloaded game (which must
-    // not be kept without synchronisation).
+    // not be kept without synchronisation), or, for a local game's file, when
+    // the downloaded file of that number and season does.
     void checkDownloaded();
 
     // Copies the game from the federation into this new file: calendar row,
@@ -63,6 +64,9 @@ public:
 
 private:
     void unregister();
+    // Whether the file's calendar row is marked downloaded; strict: a failing
+    // read raises instead of counting as no.
+    bool holdsDownloadedGame(bool strict);
     QString copySheetRows(Query& source, Query& target);
 
     int gameNr = 0;

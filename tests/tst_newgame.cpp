@@ -40,10 +40,11 @@ private:
             .absoluteFilePath(GameDatabase::fileNameFor(number, code) + QStringLiteral(".sqlite"));
     }
 
-    // A file that holds a downloaded game, kept under the local name.
-    static void makeDownloadedLocalFile(int number)
+    // A file that holds a downloaded game: under the local name, or under
+    // its own (any access code names it).
+    static void makeDownloadedFile(int number, const QString& code = QString())
     {
-        auto* file = new GameDatabase(number, QString());
+        auto* file = new GameDatabase(number, code);
         file->open();
         QVERIFY(ScratchDatabase::run(file, QStringLiteral("INSERT INTO v2_cal (nr, sport, downloaded) VALUES (%1, 1, '1')")
                                                .arg(number)));
@@ -168,24 +169,52 @@ private slots:
         QVERIFY(dialog.findChild<QLabel*>("label")->font().bold());
     }
 
-    // A downloaded game can't be kept without synchronisation; its file stays.
+    // A downloaded game can't be kept without synchronisation, whether its
+    // file has the local name or its own; no local file is left, and a
+    // downloaded file stays. One of another season doesn't count.
+    void downloadedGameNeedsSynchronisation_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("under the local name") << "local" << true;
+        QTest::newRow("in its downloaded file") << "downloaded" << true;
+        QTest::newRow("downloaded in another season") << "other season" << false;
+    }
+
     void downloadedGameNeedsSynchronisation()
     {
-        makeDownloadedLocalFile(55);
+        QFETCH(QString, where);
+        QFETCH(bool, refused);
+        const QString code = where == QLatin1String("local") ? QString() : QStringLiteral("ABC");
+        makeDownloadedFile(55, code);
+        QVERIFY(QFile::exists(gameFile(55, code)));
+        if (where == QLatin1String("other season")) {
+            const QString other = QStringLiteral("games/")
+                                  + Database::seasonCode(QDate::currentDate().addYears(-1));
+            QVERIFY(QDir().mkpath(other));
+            QVERIFY(QFile::rename(gameFile(55, code), other + QStringLiteral("/55.sqlite")));
+        }
         NewGame dialog(remote, settingsHandler, nullptr);
         ModalAnswerer answer;
         answer.expect("NewGame").tick("sync", false).fill("gameNr", "55").press("Create");
-        answer.expect("ErrorBox").run([](QWidget* box) {
-            QCOMPARE(static_cast<QMessageBox*>(box)->text(),
-                     QStringLiteral("The requested game can't be played without synchronization!\nPlease try again after "
-                                    "you enabled the synchronization."));
-            QTest::keyClick(box, Qt::Key_Return);
-        });
-        answer.expect("NewGame").press("Cancel");
-        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+        if (refused) {
+            answer.expect("ErrorBox").run([](QWidget* box) {
+                QCOMPARE(static_cast<QMessageBox*>(box)->text(),
+                         QStringLiteral("The requested game can't be played without synchronization!\nPlease try "
+                                        "again after you enabled the synchronization."));
+                QTest::keyClick(box, Qt::Key_Return);
+            });
+            answer.expect("NewGame").press("Cancel");
+        }
+        QCOMPARE(dialog.exec(), int(refused ? QDialog::Rejected : QDialog::Accepted));
         QVERIFY2(answer.verify(), qPrintable(answer.report()));
-        QVERIFY(QFile::exists(gameFile(55, QString())));
+        if (!refused) {
+            QCOMPARE(dialog.gameNumber, 55);
+            return;
+        }
         QCOMPARE(dialog.gameNumber, 0);
+        QCOMPARE(QFile::exists(gameFile(55, QString())), where == QLatin1String("local"));
+        QVERIFY(QFile::exists(gameFile(55, code)));
     }
 
     // Nothing answers: the connection message, and the new file is gone.
