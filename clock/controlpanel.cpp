@@ -396,6 +396,12 @@ void Controlpanel::updateCP()
     if (inOvertime) {
         if (t >= settings->overtimeLength) {
             toggleTimers();
+            // As at a period's end: the overtime stops at its length, and the
+            // end of the game and of the held penalties with it.
+            const float overshoot = clock->getTime() - settings->overtimeLength;
+            clock->setTime(settings->overtimeLength);
+            penaltyTimersA->giveBack(overshoot);
+            penaltyTimersB->giveBack(overshoot);
             soundHorn();
             if (!checkPenaltyShots())
                 checkGameEnd(true);
