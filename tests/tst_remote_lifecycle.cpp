@@ -969,14 +969,8 @@ private slots:
         openWindow();
         QVERIFY(!window->preferences->scoreboard);
         coachesSign();
-        {
-            ModalAnswerer answer;
-            answer.expect("QuestionBox").press(QMessageBox::Yes);
-            answer.expect("StartingGoalies").pick("teamA", "1").pick("teamB", "30").press("Ok");
-            action(window, "actionStart")->trigger();
-            QVERIFY2(answer.verify(), qPrintable(answer.report()));
-        }
-        QVERIFY(window->game->started);
+        QString report;
+        QVERIFY2(GameWindow::start(window, &report), qPrintable(report));
         Controlpanel* panel = window->controlpanel;
         auto button = [panel](const char* name) {
             auto* found = panel->findChild<QPushButton*>(QString::fromLatin1(name));

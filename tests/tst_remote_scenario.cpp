@@ -258,12 +258,8 @@ class TestRemoteScenario : public QObject
     void startGame()
     {
         ClockSource::setFixedNow(gameTime);
-        ModalAnswerer answer;
-        answer.expect("QuestionBox").press(QMessageBox::Yes);
-        answer.expect("StartingGoalies").pick("teamA", "1").pick("teamB", "30").press("Ok");
-        action("actionStart")->trigger();
-        QVERIFY2(answer.verify(), qPrintable(answer.report()));
-        QVERIFY(window->game->started);
+        QString report;
+        QVERIFY2(GameWindow::start(window, &report), qPrintable(report));
         QVERIFY(Tavlon::interfaceLocked);
         QCOMPARE(window->teamA->goalieChanges.size(), 1);
         QCOMPARE(window->teamB->goalieChanges.size(), 1);
