@@ -487,12 +487,8 @@ void Tavlon::on_actionPreferences_triggered()
             applyPreferences();
     }
     updateActions();
-    if (controlpanel) {
-        if (preferences->scoreboard)
-            controlpanel->startTimer();
-        else
-            controlpanel->stopTimer();
-    }
+    if (controlpanel)
+        controlpanel->useScoreboard(preferences->scoreboard);
 }
 
 // ---- Update check ----

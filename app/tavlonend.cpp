@@ -178,11 +178,18 @@ void Tavlon::endAs(int endType)
 
 bool Tavlon::endGame(bool interactive)
 {
+    const bool unfinished = game->endType == Game::Unfinished;
     if (game->ended) {
+        // Opened again after its end: the panel shows the end as it was left,
+        // an unfinished game at its stop.
         disableEndActions();
+        if (controlpanel) {
+            if (unfinished && stopRowWritten)
+                controlpanel->standAt(stopRowTime);
+            controlpanel->endGame(controlpanel->getGameTime(), false);
+        }
         return true;
     }
-    const bool unfinished = game->endType == Game::Unfinished;
     const bool equal = teamA->goals.size() == teamB->goals.size();
     const bool scoreboard = preferences && preferences->scoreboard && controlpanel;
     float endTime = 0;
@@ -243,8 +250,11 @@ bool Tavlon::endGame(bool interactive)
     gameHandler->endGame(game, spectators, endTime);
 
     disableEndActions();
-    if (controlpanel)
+    if (controlpanel) {
+        if (unfinished)
+            controlpanel->standAt(endTime);
         controlpanel->endGame(endTime, interactive);
+    }
     game->ended = true;
     log(QStringLiteral("The game has ended!"), gameCode);
     finishLongPenalties(endTime, false);

@@ -203,6 +203,26 @@ void Controlpanel::stopTimer()
     refreshTimer = nullptr;
 }
 
+void Controlpanel::useScoreboard(bool on)
+{
+    if (!on) {
+        stopTimer();
+        // Nobody could stop a clock that the closed panel runs.
+        if (clock && clock->running)
+            toggleTimers();
+        return;
+    }
+    startTimer();
+    if (!game)
+        return;
+    // The buttons as opening the game would leave them; a break, a time-out
+    // or the shoot-out keeps its own.
+    if (game->ended)
+        showGameEnd();
+    else if (!inPenaltyShots && !inTimeOut && !(countDown && countDown->running))
+        updateButtons();
+}
+
 void Controlpanel::updateTeamNames()
 {
     if (!game || !settingsWindow)
@@ -274,7 +294,7 @@ void Controlpanel::goalB()
 
 void Controlpanel::goal(bool teamB)
 {
-    if (!game)
+    if (!game || game->ended)
         return;
     if (inPenaltyShots) {
         ++(teamB ? shotGoalsB : shotGoalsA);
@@ -317,7 +337,7 @@ void Controlpanel::goal(bool teamB)
 void Controlpanel::penaltyA()
 {
     SlotGuard::run(this, [this] {
-        if (game && mainWindow)
+        if (game && !game->ended && mainWindow)
             mainWindow->addPenalty(getGameTime(), false);
     });
 }
@@ -325,7 +345,7 @@ void Controlpanel::penaltyA()
 void Controlpanel::penaltyB()
 {
     SlotGuard::run(this, [this] {
-        if (game && mainWindow)
+        if (game && !game->ended && mainWindow)
             mainWindow->addPenalty(getGameTime(), true);
     });
 }
@@ -376,6 +396,12 @@ void Controlpanel::updateCP()
     if (inOvertime) {
         if (t >= settings->overtimeLength) {
             toggleTimers();
+            // As at a period's end: the overtime stops at its length, and the
+            // end of the game and of the held penalties with it.
+            const float overshoot = clock->getTime() - settings->overtimeLength;
+            clock->setTime(settings->overtimeLength);
+            penaltyTimersA->giveBack(overshoot);
+            penaltyTimersB->giveBack(overshoot);
             soundHorn();
             if (!checkPenaltyShots())
                 checkGameEnd(true);
@@ -422,6 +448,9 @@ void Controlpanel::toggleTimers()
         ui->SoundHorn->setEnabled(true);
         saveClock(clock->toString());
     } else {
+        // An ended game is never played on.
+        if (game && game->ended)
+            return;
         clock->start();
         penaltyTimersA->startAll();
         penaltyTimersB->startAll();
@@ -515,6 +544,8 @@ void Controlpanel::startNewPeriod()
 
 void Controlpanel::newPeriod()
 {
+    if (game && game->ended)
+        return;
     if (countDown && !inTimeOut && countDown->running && countDown->getTime() > 0)
         startNewPeriod();
 }
@@ -532,8 +563,8 @@ void Controlpanel::timeOut()
         log(QStringLiteral("Time out has finished!"), QStringLiteral("Timeout"));
         return;
     }
-    // Only while the clock stands and no break counts down.
-    if ((clock && clock->running) || countDown->running)
+    // Only while the clock stands and no break counts down, never after the end.
+    if ((clock && clock->running) || countDown->running || (game && game->ended))
         return;
     inTimeOut = true;
     ui->StartStop->setEnabled(false);
@@ -624,6 +655,28 @@ void Controlpanel::initClock()
     scoreboard->setMainTimer(text);
     updateScoreA();
     updateScoreB();
+}
+
+void Controlpanel::standAt(float gameTime)
+{
+    if (!clock || !settings)
+        return;
+    const int last = qMax(1, settings->periods + (settings->overtime ? 1 : 0));
+    // The penalties get back what they ran past the stop, as at a period's end.
+    const float past = getGameTime() - gameTime;
+    // A period's end belongs to that period, not to the next one's start.
+    currentPeriod = settings->periodLength > 0
+                        ? qBound(1, int(std::ceil(double(gameTime) / double(settings->periodLength))), last)
+                        : 1;
+    stopClockAt(gameTime);
+    penaltyTimersA->giveBack(past);
+    penaltyTimersB->giveBack(past);
+    const int start = int(std::trunc(double(currentPeriod - 1) * double(settings->periodLength)));
+    penaltyTimersA->periodStart = start;
+    penaltyTimersB->periodStart = start;
+    ui->period->setText(QString::number(currentPeriod));
+    scoreboard->setPeriod(currentPeriod);
+    updateClock();
 }
 
 void Controlpanel::stopClockAt(float gameTime)

@@ -42,10 +42,15 @@ public:
     void updateButtons();
     void startTimer();
     void stopTimer();
+    // The built-in scoreboard preference turned on or off with a game set.
+    void useScoreboard(bool on);
 
     bool canEndGame(bool force);
     bool penaltyShotsDecided();
     void endGame(const float& endTime, bool resetTimers);
+    // The clock stopped at a game time in the period it falls in: where an
+    // unfinished game was stopped.
+    void standAt(float gameTime);
     // The clock plus the periods already played, in seconds.
     float getGameTime() const override;
 

@@ -160,6 +160,20 @@ class ControlpanelTest : public QObject
         tick();
     }
 
+    // Regulation ends 1:1, the overtime runs, and the home team gets a
+    // Major at 01:40 of it.
+    Penalty* majorInOvertime()
+    {
+        panel->updateButtons();
+        playRegulation({{600, false}, {1800, true}});
+        start();
+        host->penaltyType = 1;
+        host->penaltyNumber = 10;
+        until(3700);
+        click("PenaltyA");
+        return host->lastPenalty;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -562,15 +576,8 @@ private slots:
     {
         QFETCH(bool, clockRunning);
         open(overtimeAndShots);
-        panel->updateButtons();
-        playRegulation({{600, false}, {1800, true}});
+        Penalty* major = majorInOvertime();
         QCOMPARE(label("Notice")->text(), QStringLiteral("Overtime"));
-        start();
-        host->penaltyType = 1;
-        host->penaltyNumber = 10;
-        until(3700);
-        click("PenaltyA");
-        Penalty* major = host->lastPenalty;
         until(3790);
         if (!clockRunning)
             start();
@@ -591,6 +598,45 @@ private slots:
         QCOMPARE(storedClock(), qMakePair(QStringLiteral("4"), QStringLiteral("00:03:10")));
         QCOMPARE(g->fixture.queued().size(), queued);
         QCOMPARE(label("mainTimer")->text(), QStringLiteral("03:10"));
+    }
+
+    // Ticks of 237 ms overrun the overtime's length: it stops at exactly its
+    // length, as a period does, and so do the end of the game and the held
+    // penalties; the shoot-out, when it follows, begins there.
+    void overtimeStopsAtItsLength_data()
+    {
+        QTest::addColumn<bool>("shots");
+        QTest::newRow("then the end") << false;
+        QTest::newRow("then the shoot-out") << true;
+    }
+    void overtimeStopsAtItsLength()
+    {
+        QFETCH(bool, shots);
+        open([shots](Settings* s) {
+            overtimeAndShots(s);
+            s->penaltyShots = shots;
+        });
+        Penalty* major = majorInOvertime();
+        QVERIFY(major);
+        for (int i = 0; i < 2000 && panel->clock->running; ++i)
+            tick(237);
+        QVERIFY(!panel->clock->running);
+        // Exactly: a float compare forgives the overrun.
+        QVERIFY2(panel->getGameTime() == 3900.0f, qPrintable(QString::number(double(panel->getGameTime()), 'f', 3)));
+        QCOMPARE(label("mainTimer")->text(), QStringLiteral("05:00"));
+        QCOMPARE(storedClock(), qMakePair(QStringLiteral("4"), QStringLiteral("00:05:00")));
+        QCOMPARE(panel->inPenaltyShots, shots);
+        if (shots) {
+            // Still held, with the 100 s it has left at the overtime's end.
+            QCOMPARE(major->timeOut, -1.0f);
+            QCOMPARE(panel->penaltyTimersA->running.size(), 1);
+            const float left = panel->penaltyTimersA->running.first()->getTime();
+            QVERIFY2(qAbs(left - 100.0f) < 0.002f, qPrintable(QString::number(double(left), 'f', 3)));
+        } else {
+            QCOMPARE(label("Notice")->text(), QStringLiteral("End of the game"));
+            QVERIFY2(major->timeOut == 3900.0f, qPrintable(QString::number(double(major->timeOut), 'f', 3)));
+            QCOMPARE(g->stored(major).second, QStringLiteral("01:05:00"));
+        }
     }
 
     void overtimeGoalWhileTheShootOutBegins()

@@ -434,12 +434,8 @@ private slots:
         STEP(sign(false));
         STEP(sign(true));
         {
-            ModalAnswerer answer;
-            answer.expect("QuestionBox").press(QMessageBox::Yes);
-            answer.expect("StartingGoalies").pick("teamA", "1").pick("teamB", "30").press("Ok");
-            action(window, "actionStart")->trigger();
-            QVERIFY2(answer.verify(), qPrintable(answer.report()));
-            QVERIFY(window->game->started);
+            QString report;
+            QVERIFY2(GameWindow::start(window, &report), qPrintable(report));
         }
         for (bool visiting : {false, true}) {
             const Team* team = visiting ? window->teamB : window->teamA;

@@ -12,6 +12,7 @@
 #include "logger.h"
 #include "modalanswerer.h"
 #include "onlinestate.h"
+#include "penaltytimertab.h"
 #include "player.h"
 #include "playertab.h"
 #include "playertablewidget.h"
@@ -23,6 +24,7 @@
 #include "teamofficialtab.h"
 #include "teamofficialtablewidget.h"
 #include "screenshot.h"
+#include "timer.h"
 #include "settings.h"
 #include "settingshandler.h"
 #include "settingsdatabase.h"
@@ -956,6 +958,64 @@ private slots:
         QVERIFY(!window->game->started);
         QVERIFY(fileValue(path, QStringLiteral("SELECT GameStart FROM v2_cal")).isNull());
         QCOMPARE(queuedText(window, QStringLiteral("`GameStart`")), 0);
+    }
+
+    // The built-in scoreboard turned on after Game > Start: the control
+    // panel works as if the game had been opened with it on, and again after
+    // it was turned off (which stops a running clock nobody could see) and
+    // on once more.
+    void scoreboardTurnedOnAfterTheStart()
+    {
+        openWindow();
+        QVERIFY(!window->preferences->scoreboard);
+        coachesSign();
+        QString report;
+        QVERIFY2(GameWindow::start(window, &report), qPrintable(report));
+        Controlpanel* panel = window->controlpanel;
+        auto button = [panel](const char* name) {
+            auto* found = panel->findChild<QPushButton*>(QString::fromLatin1(name));
+            Q_ASSERT(found);
+            return found;
+        };
+        auto ticking = [panel] {
+            for (QTimer* timer : panel->findChildren<QTimer*>())
+                if (timer->interval() == 250 && timer->isActive())
+                    return true;
+            return false;
+        };
+        auto setScoreboard = [this](bool on) {
+            ModalAnswerer answer;
+            answer.expect("PreferenceDialog").tick("checkBox", on).press("Ok");
+            action(window, "actionPreferences")->trigger();
+            QVERIFY2(answer.verify(), qPrintable(answer.report()));
+            QCOMPARE(window->preferences->scoreboard, on);
+        };
+        for (int round = 0; round < 2; ++round) {
+            setScoreboard(true);
+            QVERIFY(action(window, "actionControlpanel")->isEnabled());
+            action(window, "actionControlpanel")->trigger();
+            QVERIFY(panel->isVisible());
+            QVERIFY(ticking());
+            for (const char* name : {"StartStop", "TimeOut", "SoundHorn", "GoalA", "GoalB", "PenaltyA", "PenaltyB"})
+                QVERIFY2(button(name)->isEnabled(), name);
+            QVERIFY(!button("NewPeriod")->isEnabled());
+            {
+                ModalAnswerer answer;
+                answer.expect("GoalInfo").reject();
+                QTest::mouseClick(button("GoalA"), Qt::LeftButton);
+                QVERIFY2(answer.verify(), qPrintable(answer.report()));
+            }
+            QTest::mouseClick(button("StartStop"), Qt::LeftButton);
+            QVERIFY(panel->clock->running);
+            Screenshot::grab(panel, QStringLiteral("lifecycle-scoreboard-turned-on"));
+
+            setScoreboard(false);
+            QVERIFY(!panel->isVisible());
+            QVERIFY(!ticking());
+            QVERIFY(!panel->clock->running);
+            QVERIFY(!panel->penaltyTimersA->clockRunning);
+        }
+        QCOMPARE(window->teamA->goals.size(), 1);
     }
 
     // A goal in overtime takes the game back from the shoot-out: the

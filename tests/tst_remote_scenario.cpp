@@ -16,6 +16,8 @@
 #include "modalanswerer.h"
 #include "onlinestate.h"
 #include "penalty.h"
+#include "penaltytimer.h"
+#include "penaltytimertab.h"
 #include "playertab.h"
 #include "playertablewidget.h"
 #include "preferences.h"
@@ -39,6 +41,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -47,6 +51,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 // A whole game in the main window against a private federation: open,
@@ -253,12 +258,8 @@ class TestRemoteScenario : public QObject
     void startGame()
     {
         ClockSource::setFixedNow(gameTime);
-        ModalAnswerer answer;
-        answer.expect("QuestionBox").press(QMessageBox::Yes);
-        answer.expect("StartingGoalies").pick("teamA", "1").pick("teamB", "30").press("Ok");
-        action("actionStart")->trigger();
-        QVERIFY2(answer.verify(), qPrintable(answer.report()));
-        QVERIFY(window->game->started);
+        QString report;
+        QVERIFY2(GameWindow::start(window, &report), qPrintable(report));
         QVERIFY(Tavlon::interfaceLocked);
         QCOMPARE(window->teamA->goalieChanges.size(), 1);
         QCOMPARE(window->teamB->goalieChanges.size(), 1);
@@ -349,6 +350,104 @@ class TestRemoteScenario : public QObject
         tab->addButton->click();
         QVERIFY2(answer.verify(), qPrintable(answer.report()));
         QVERIFY(window->game->isSigned(slot));
+    }
+
+    // ---- an ended game
+
+    QLabel* panelLabel(const char* name) const
+    {
+        auto* found = window->controlpanel->findChild<QLabel*>(QString::fromLatin1(name));
+        Q_ASSERT(found);
+        return found;
+    }
+
+    // The panel as the secretary sees it: notice, period, clock and the
+    // buttons that are on.
+    QString panelState() const
+    {
+        QStringList shown{panelLabel("Notice")->text(), panelLabel("period")->text(), panelLabel("mainTimer")->text()};
+        for (const char* name :
+             {"StartStop", "NewPeriod", "TimeOut", "SoundHorn", "GoalA", "GoalB", "PenaltyA", "PenaltyB"})
+            if (panelButton(name)->isEnabled())
+                shown << QLatin1String(name);
+        return shown.join(QLatin1Char(' '));
+    }
+
+    // The actions of the Game and Tools menus that are on, and the add,
+    // edit and delete buttons of the tabs that are on.
+    QStringList windowState() const
+    {
+        QStringList on;
+        std::function<void(const QMenu*)> walk = [&](const QMenu* menu) {
+            for (QAction* item : menu->actions()) {
+                if (item->isSeparator())
+                    continue;
+                if (item->isEnabled())
+                    on << (item->objectName().isEmpty() ? item->text() : item->objectName());
+                if (item->menu())
+                    walk(item->menu());
+            }
+        };
+        walk(window->findChild<QMenu*>(QStringLiteral("menuGame")));
+        walk(window->findChild<QMenu*>(QStringLiteral("menuTools")));
+        const QVector<Tab*>* groups[] = {&window->gameTabs, &window->teamTabsA, &window->teamTabsB};
+        for (int g = 0; g < 3; ++g)
+            for (int i = 0; i < groups[g]->size(); ++i) {
+                const Tab* tab = groups[g]->at(i);
+                const QPushButton* buttons[] = {tab->addButton, tab->editButton, tab->deleteButton};
+                for (int b = 0; b < 3; ++b)
+                    if (buttons[b] && buttons[b]->isEnabled())
+                        on << QStringLiteral("tab %1.%2 button %3").arg(g).arg(i).arg(b);
+            }
+        return on;
+    }
+
+    // Remaining seconds of every penalty timer of both teams.
+    QList<float> penaltyClocks() const
+    {
+        QList<float> left;
+        for (const PenaltyTimerTab* tab : {window->controlpanel->penaltyTimersA, window->controlpanel->penaltyTimersB})
+            for (PenaltyTimer* timer : tab->running)
+                left << timer->getTime();
+        return left;
+    }
+
+    // An end of the Game menu with the spectators.
+    void endWith(const char* actionName)
+    {
+        ModalAnswerer answer;
+        answer.expect("Spectators").fill("lineEdit", "123").press("Ok");
+        action(actionName)->trigger();
+        QVERIFY2(answer.verify(), qPrintable(answer.report()));
+    }
+
+    // Game > End > Unfinished at the stop time, with the referees' PINs and
+    // the spectators.
+    void endUnfinished(int period, int minute, int second)
+    {
+        ClockSource::setFixedNow(QDateTime(gameDay, QTime(20, 10)));
+        ModalAnswerer answer;
+        answer.expect("UnfinishedGame")
+            .pick("per", period)
+            .pick("min", minute + 1)
+            .pick("sec", second + 1)
+            .fill("pinA", pinOf(Signature::FirstReferee))
+            .fill("pinB", pinOf(Signature::SecondReferee))
+            .press("Confirm");
+        answer.expect("Spectators").fill("lineEdit", "45").press("Ok");
+        action("actionUnfinished")->trigger();
+        QVERIFY2(answer.verify(), qPrintable(answer.report()));
+    }
+
+    // The goals of the game in the file and at the federation.
+    QString goalRows() const
+    {
+        return fileValue(gamePath, QStringLiteral("SELECT COUNT(*) FROM v4_Tavlon WHERE Tab=1"));
+    }
+    QString federationGoalRows()
+    {
+        return federationValue(
+            QStringLiteral("SELECT COUNT(*) FROM v4_Tavlon WHERE GameNumber=%1 AND Season=2425 AND Tab=1").arg(gameNr));
     }
 
     // ---- the queue
@@ -598,6 +697,144 @@ private slots:
         compareWithTheFile(scorerLicence);
         QCOMPARE(fileValue(gamePath, QStringLiteral("SELECT COUNT(*) FROM outbox")), QStringLiteral("0"));
         QCOMPARE(QDir(QStringLiteral("logs")).entryList(QDir::Files).size(), freeze == Never ? 1 : 2);
+    }
+
+    // A game ended every way, signed, the window closed and a new one made:
+    // the game opens as the end left it. The panel offers nothing but the
+    // horn off, its clock and penalty timers stand, and a goal tried
+    // through the panel or the locked goal tab reaches neither the file,
+    // nor the queue, nor the federation.
+    void endedGameOpenedAgain_data()
+    {
+        QTest::addColumn<int>("endType");
+        QTest::addColumn<QString>("ended");
+        QTest::newRow("normal") << int(Game::Normal) << "End of the game 3 20:00";
+        QTest::newRow("overtime") << int(Game::Overtime) << "End of the game 4 01:30";
+        QTest::newRow("penalty shots") << int(Game::PenaltyShots) << "End of the game 4 05:00";
+        QTest::newRow("unfinished") << int(Game::Unfinished) << "End of the game 1 10:15";
+    }
+    void endedGameOpenedAgain()
+    {
+        QFETCH(int, endType);
+        QFETCH(QString, ended);
+
+        newWindow();
+        openGame();
+        coachesSign();
+        startGame();
+        switch (endType) {
+        case Game::Normal:
+            playTo(60 * 60);
+            ClockSource::setFixedNow(QDateTime(gameDay, QTime(21, 40)));
+            endWith("actionNormal");
+            break;
+        case Game::Overtime:
+            playTo(10 * 60);
+            goal(true, "5");
+            playTo(60 * 60);
+            QCOMPARE(panelLabel("Notice")->text(), QStringLiteral("Overtime"));
+            playTo(61 * 60 + 30);
+            goal(false, "4");
+            endWith("actionOvertime");
+            break;
+        case Game::PenaltyShots: {
+            playTo(10 * 60);
+            goal(true, "5");
+            playTo(65 * 60);
+            QVERIFY(window->controlpanel->inPenaltyShots);
+            press("GoalA");
+            press("GoalB");
+            press("GoalA");
+            ModalAnswerer answer;
+            answer.expect("GoalInfo").pick("scorer", "4").press("Ok");
+            answer.expect("Spectators").fill("lineEdit", "123").press("Ok");
+            action("actionPenalty_Shots")->trigger();
+            QVERIFY2(answer.verify(), qPrintable(answer.report()));
+            break;
+        }
+        case Game::Unfinished:
+            playTo(8 * 60);
+            goal(false, "4");
+            playTo(9 * 60);
+            penalty(true, Penalty::Minor, "Slashing", "5");
+            playTo(10 * 60 + 18);
+            press("StartStop");
+            // Stopped some seconds after the play was.
+            endUnfinished(1, 10, 15);
+            break;
+        }
+        QVERIFY(window->game->ended);
+        QCOMPARE(window->game->endType, endType);
+        QVERIFY(panelState().startsWith(ended));
+        grab("end-shown");
+
+        ClockSource::setFixedNow(QDateTime(gameDay, QTime(21, 45)));
+        signOnTheTab(Signature::OfficialScorer);
+        signOnTheTab(Signature::FirstReferee);
+        if (window->game->referees.size() == 2)
+            signOnTheTab(Signature::SecondReferee);
+        QVERIFY(window->isFinal());
+        const QString panelAtTheEnd = panelState();
+        QCOMPARE(panelAtTheEnd, ended);
+        const QStringList windowAtTheEnd = windowState();
+        const QList<float> timersAtTheEnd = penaltyClocks();
+        // The penalty of the unfinished game stands where the stop left it.
+        QCOMPARE(timersAtTheEnd, endType == Game::Unfinished ? QList<float>{45} : QList<float>());
+        const int goalsA = window->teamA->goals.size();
+        const int goalsB = window->teamB->goals.size();
+        QTRY_VERIFY_WITH_TIMEOUT(drained(), 60000);
+        const QString fileGoals = goalRows();
+        QCOMPARE(federationGoalRows(), fileGoals);
+
+        // The program anew on the same folder, the game opened again.
+        delete window;
+        window = nullptr;
+        newWindow();
+        openGame();
+        QVERIFY(window->game->ended);
+        QCOMPARE(window->game->endType, endType);
+        QVERIFY(Tavlon::interfaceLocked);
+        QVERIFY(action("actionControlpanel")->isEnabled());
+        action("actionControlpanel")->trigger();
+        QVERIFY(window->controlpanel->isVisible());
+        grab("end-opened-again");
+        QCOMPARE(panelState(), panelAtTheEnd);
+        QCOMPARE(windowState(), windowAtTheEnd);
+        QCOMPARE(penaltyClocks(), timersAtTheEnd);
+        QTRY_VERIFY_WITH_TIMEOUT(drained(), 60000);
+
+        // Nothing runs, whatever the secretary tries on the panel or in the
+        // goal tab; the federation is out of reach, so all that would be
+        // sent stays in the queue.
+        OnlineState::setForcedOffline(true);
+        Controlpanel* panel = window->controlpanel;
+        ModalAnswerer none;
+        for (const char* name : {"StartStop", "TimeOut", "NewPeriod", "GoalA", "GoalB", "PenaltyA", "PenaltyB"})
+            QTest::mouseClick(panelButton(name), Qt::LeftButton);
+        for (const char* slot : {"toggleTimers", "timeOut", "newPeriod", "goalA", "goalB", "penaltyA", "penaltyB"})
+            QVERIFY(QMetaObject::invokeMethod(panel, slot));
+        for (const QVector<Tab*>* tabs : {&window->teamTabsA, &window->teamTabsB}) {
+            auto* goals = tabOf<Tab>(*tabs, GoalsTabIndex);
+            QVERIFY(!goals->addButton->isEnabled());
+            QTest::mouseClick(goals->addButton, Qt::LeftButton);
+        }
+        tick(30000);
+        tick(30000);
+        QVERIFY2(none.verify(), qPrintable(none.report()));
+        QVERIFY(!panel->clock->running);
+        QVERIFY(!panel->countDown->running);
+        QVERIFY(!panel->inTimeOut);
+        QVERIFY(!panel->penaltyTimersA->clockRunning);
+        QVERIFY(!panel->penaltyTimersB->clockRunning);
+        QCOMPARE(penaltyClocks(), timersAtTheEnd);
+        QCOMPARE(panelState(), panelAtTheEnd);
+        QCOMPARE(window->teamA->goals.size(), goalsA);
+        QCOMPARE(window->teamB->goals.size(), goalsB);
+        QCOMPARE(goalRows(), fileGoals);
+        QCOMPARE(window->waiting->remaining(), 0);
+        QCOMPARE(stored("waiting_query"), 0);
+        OnlineState::setForcedOffline(false);
+        QCOMPARE(federationGoalRows(), fileGoals);
     }
 };
 

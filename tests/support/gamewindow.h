@@ -44,6 +44,20 @@ public:
         return answered && window->game;
     }
 
+    // Game > Start, confirmed, with goalies 1 and 30. False, with the
+    // answerer's report, when the game has not started then.
+    static bool start(Tavlon* window, QString* report)
+    {
+        ModalAnswerer answer;
+        answer.expect("QuestionBox").press(QMessageBox::Yes);
+        answer.expect("StartingGoalies").pick("teamA", "1").pick("teamB", "30").press("Ok");
+        action(window, "actionStart")->trigger();
+        const bool answered = answer.verify();
+        if (report)
+            *report = answered ? QStringLiteral("the game did not start") : answer.report();
+        return answered && window->game && window->game->started;
+    }
+
     // Runs a statement on a local file through a connection of its own, so
     // that the program's connections see nothing of it; reader gets the
     // query when it ran. False when it did not.
