@@ -94,25 +94,29 @@ void Tavlon::startGame()
     GoalieChange* startA = addedChange(teamA, beforeA);
     GoalieChange* startB = addedChange(teamB, beforeB);
 
-    if (!gameStarted(true)) {
+    // The start and its goalies are one step: the file takes all of them or
+    // none, and a start that was not written is no start.
+    const bool written = SlotGuard::run(&errorBox, [&] {
+        gameHandler->writeTogether([&] {
+            gameHandler->startGame(game);
+            if (startA)
+                gameHandler->addGoalieChange(startA, false);
+            if (startB)
+                gameHandler->addGoalieChange(startB, true);
+        });
+    });
+    if (!written) {
         // Not started: the goalies chosen go with it.
         dropChange(teamA, startA);
         dropChange(teamB, startB);
         return;
     }
+    gameStarted(false);
     for (bool visiting : {false, true}) {
         GoalieChange* change = visiting ? startB : startA;
-        if (!change)
-            continue;
-        Team* team = visiting ? teamB : teamA;
-        const bool stored = SlotGuard::run(&errorBox, [&] { gameHandler->addGoalieChange(change, visiting); });
-        if (!stored) {
-            dropChange(team, change);
-            continue;
-        }
         auto* tab = static_cast<GoalieChangeTab*>((visiting ? teamTabsB : teamTabsA).value(GoalieChangesTabIndex));
-        if (tab)
-            tab->showRow(team->goalieChanges.indexOf(change));
+        if (change && tab)
+            tab->showRow((visiting ? teamB : teamA)->goalieChanges.indexOf(change));
     }
 }
 

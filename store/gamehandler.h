@@ -131,18 +131,27 @@ public:
     void addMembership(Person* person, const int& club, const QString& function);
     void addPersonRow(const int& license, const int& type, const QString& lastName, const QString& firstName);
     void updatePersonRow(const int& license, const int& type, const QString& lastName, const QString& firstName);
-    void updateTeamMembers(Team* team, bool visiting, bool localOnly);
+    // The list as the team holds it once `leaving` (a player or official of
+    // the team) has gone and `joining` has taken its official's place.
+    void updateTeamMembers(Team* team, bool visiting, bool localOnly, const TeamMember* leaving = nullptr,
+                           const TeamMember* joining = nullptr);
     // 22 player places and 8 official places joined with ","; a null value
     // for a team without anybody.
-    static QVariant memberList(const Team* team);
+    static QVariant memberList(const Team* team, const TeamMember* leaving = nullptr,
+                               const TeamMember* joining = nullptr);
     void addPlayer(Player* player, Team* team, bool visiting);
     void editPlayer(Player* player, Team* team, bool visiting);
+    // The deletes and the adds write the list as it stands after the change,
+    // whether or not the team holds it yet: the file is written first.
     void deletePlayer(int license, Team* team, bool visiting);
+    // The official takes its place, as the team would file it.
     void addTeamOfficial(TeamMember* official, Team* team, bool visiting);
     void editTeamOfficial(TeamMember* official, Team* team, bool visiting);
     void deleteTeamOfficial(int license, Team* team, bool visiting);
     void deletePerson(const int& license, const int& type);
-    void updateGameOfficials(Game* game, bool localOnly);
+    // The timekeeper or official scorer `joining` stands in its slot,
+    // whether or not the game holds it yet.
+    void updateGameOfficials(Game* game, bool localOnly, const Person* joining = nullptr);
     void addGameOfficial(Game* game, Person* official, const int& club);
     void editGameOfficial(Game* game, Person* official);
     template <typename T>
@@ -156,6 +165,10 @@ public:
     void addReferee(Game* game, Person* referee, const int& club);
     void editReferee(Game* game, Person* referee);
     void startGame(Game* game);
+    // The writes of one step of the user in one transaction of the game file:
+    // all are kept or none (the error raised again). Federation forms marked
+    // meanwhile are queued once the file has them.
+    void writeTogether(const std::function<void()>& writes);
 
     // --- settings of the game (local only)
     int loadLeagueId();
@@ -255,7 +268,7 @@ private:
     // The person row and the calendar slots of a game official or referee.
     void addSlotPerson(Game* game, Person* person, int club, bool referee);
     void editSlotPerson(Game* game, Person* person, bool referee);
-    void updateSlots(Game* game, bool referee);
+    void updateSlots(Game* game, bool referee, const Person* joining = nullptr);
     // Referees or game officials from their slot columns.
     void refreshSlots(Game* game, ProgressWidget* progress, bool referees);
     void refreshMembers(Game* game, ProgressWidget* progress, bool visiting, bool players);

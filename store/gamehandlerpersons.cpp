@@ -1,5 +1,7 @@
 #include "gamehandler.h"
 
+#include "databaseexception.h"
+#include "errorcodes.h"
 #include "game.h"
 #include "gamedatabase.h"
 #include "gamehandlerhelpers.h"
@@ -10,6 +12,8 @@
 #include "team.h"
 #include "teammember.h"
 
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QStringList>
 
 using namespace GameHandlerHelpers;
@@ -67,17 +71,28 @@ void GameHandler::updatePersonRow(const int& license, const int& type, const QSt
                  personValues(license, type, lastName, firstName));
 }
 
-QVariant GameHandler::memberList(const Team* team)
+QVariant GameHandler::memberList(const Team* team, const TeamMember* leaving, const TeamMember* joining)
 {
-    if (!team || (team->players.isEmpty() && team->officials.isEmpty()))
+    if (!team)
         return nullText();
     QStringList entries;
     for (const Player* player : team->players)
-        entries << player->getIdentifier();
+        if (player != leaving)
+            entries << player->getIdentifier();
+    // By licence, as the team keeps them; the joining official drops the
+    // holder of its place.
+    QMap<int, const TeamMember*> officials;
+    for (const TeamMember* official : team->officials)
+        if (official != leaving && !(joining && official->type == joining->type))
+            officials.insert(official->licenseNumber, official);
+    if (joining)
+        officials.insert(joining->licenseNumber, joining);
+    if (entries.isEmpty() && officials.isEmpty())
+        return nullText();
     while (entries.size() < Team::maxPlayers)
         entries << QStringLiteral("Z0000000S");
     const int places = Team::maxPlayers + Team::officialPlaceCount + 1;
-    for (const TeamMember* official : team->officials)
+    for (const TeamMember* official : officials)
         entries << official->TeamMember::getIdentifier();
     while (entries.size() < places)
         entries << QStringLiteral("Z00000");
@@ -92,7 +107,8 @@ void GameHandler::writeCalendar(const QString& sql, const QMap<QString, QVariant
         insertSheetRow(sql, values);
 }
 
-void GameHandler::updateTeamMembers(Team* team, bool visiting, bool localOnly)
+void GameHandler::updateTeamMembers(Team* team, bool visiting, bool localOnly, const TeamMember* leaving,
+                                    const TeamMember* joining)
 {
     if (!team)
         return;
@@ -100,7 +116,7 @@ void GameHandler::updateTeamMembers(Team* team, bool visiting, bool localOnly)
                         + (visiting ? QStringLiteral("TeamVisit") : QStringLiteral("TeamHome"))
                         + QStringLiteral("`=:teamMembers WHERE nr=:gameNr AND season=:season");
     auto values = calendarValues();
-    values[QStringLiteral(":teamMembers")] = memberList(team);
+    values[QStringLiteral(":teamMembers")] = memberList(team, leaving, joining);
     writeCalendar(sql, values, localOnly);
 }
 
@@ -145,7 +161,7 @@ void GameHandler::deletePlayer(int license, Team* team, bool visiting)
     if (!sync)
         executeLocal(QStringLiteral("DELETE FROM v3_memberships WHERE Lic=:var0 AND Function='TAVLON'"),
                      {{QStringLiteral(":var0"), license}});
-    updateTeamMembers(team, visiting, true);
+    updateTeamMembers(team, visiting, true, team ? team->players.value(license, nullptr) : nullptr);
 }
 
 void GameHandler::addTeamOfficial(TeamMember* official, Team* team, bool visiting)
@@ -156,7 +172,7 @@ void GameHandler::addTeamOfficial(TeamMember* official, Team* team, bool visitin
                                 ":team, :lname, :fname)"),
                  teamMemberValues(official, visiting));
     addMembership(official, team->clubNumber, QString());
-    updateTeamMembers(team, visiting, true);
+    updateTeamMembers(team, visiting, true, nullptr, official);
 }
 
 void GameHandler::editTeamOfficial(TeamMember* official, Team* team, bool visiting)
@@ -173,7 +189,7 @@ void GameHandler::deleteTeamOfficial(int license, Team* team, bool visiting)
 {
     executeLocal(QStringLiteral("DELETE FROM people WHERE license=:lic AND type>=3 AND type<=10"),
                  {{QStringLiteral(":lic"), license}});
-    updateTeamMembers(team, visiting, true);
+    updateTeamMembers(team, visiting, true, team ? team->officials.value(license, nullptr) : nullptr);
 }
 
 void GameHandler::deletePerson(const int& license, const int& type)
@@ -185,13 +201,14 @@ void GameHandler::deletePerson(const int& license, const int& type)
                      {{QStringLiteral(":var0"), license}});
 }
 
-void GameHandler::updateGameOfficials(Game* game, bool localOnly)
+void GameHandler::updateGameOfficials(Game* game, bool localOnly, const Person* joining)
 {
     if (!game)
         return;
+    const int joiningType = joining ? joining->type : -1;
     auto values = calendarValues();
-    values[QStringLiteral(":os")] = licenceOf(game->officialScorer);
-    values[QStringLiteral(":tk")] = licenceOf(game->timekeeper);
+    values[QStringLiteral(":os")] = joiningType == 12 ? licenceOf(joining) : licenceOf(game->officialScorer);
+    values[QStringLiteral(":tk")] = joiningType == 11 ? licenceOf(joining) : licenceOf(game->timekeeper);
     bindPair(values, game->penaltyTimekeepers, QStringLiteral(":poA"), QStringLiteral(":poB"));
     writeCalendar(QStringLiteral("UPDATE v2_cal SET `OfficialScorer`=:os, `TimeKeeper`=:tk, `PenaltyOfficialA`=:poA, "
                                  "`PenaltyOfficialB`=:poB WHERE nr=:gameNr AND season=:season"),
@@ -241,7 +258,7 @@ void GameHandler::addSlotPerson(Game* game, Person* person, int club, bool refer
         return;
     addPersonRow(person->licenseNumber, person->type, person->lastName, person->firstName);
     addMembership(person, club, QString());
-    updateSlots(game, referee);
+    updateSlots(game, referee, person);
 }
 
 void GameHandler::editSlotPerson(Game* game, Person* person, bool referee)
@@ -252,12 +269,12 @@ void GameHandler::editSlotPerson(Game* game, Person* person, bool referee)
     updateSlots(game, referee);
 }
 
-void GameHandler::updateSlots(Game* game, bool referee)
+void GameHandler::updateSlots(Game* game, bool referee, const Person* joining)
 {
     if (referee)
         updateReferees(game, true);
     else
-        updateGameOfficials(game, true);
+        updateGameOfficials(game, true, joining);
 }
 
 void GameHandler::startGame(Game* game)
@@ -271,4 +288,24 @@ void GameHandler::startGame(Game* game)
     auto values = calendarValues();
     values[QStringLiteral(":time")] = timeOfDay();
     insertSheetRow(QStringLiteral("UPDATE v2_cal SET `GameStart`=:time WHERE nr=:gameNr AND season=:season"), values);
+}
+
+void GameHandler::writeTogether(const std::function<void()>& writes)
+{
+    QSqlDatabase file = database->connection();
+    // Inside a transaction of the caller's the caller commits.
+    const bool own = file.isOpen() && file.transaction();
+    try {
+        writes();
+        if (own && !file.commit())
+            throw DatabaseException(QStringLiteral("The change couldn't be written to the game file! Error:\n")
+                                        + file.lastError().text(),
+                                    ErrorCode::General);
+    } catch (...) {
+        if (own)
+            file.rollback();
+        throw;
+    }
+    if (own)
+        queueMarked(false);
 }

@@ -82,33 +82,42 @@ void GameOfficialTab::addOfficial()
         // A penalty timekeeper is in the game already; the others are ours
         // until the game takes them.
         std::unique_ptr<Official> owned(type == penaltyTimekeeperType ? nullptr : official);
+        Official* current = nullptr;
         if (officialInfo->replacing) {
             // The holder of the place, as the game keeps it.
-            Official* current = type == timekeeperType ? game->timekeeper
-                                : type == officialScorerType ? game->officialScorer
-                                                             : nullptr;
-            if (current) {
-                if (!confirmDelete(current))
-                    return;
-                removeOfficial(current, table->records.indexOf(current));
-            }
+            current = type == timekeeperType ? game->timekeeper
+                      : type == officialScorerType ? game->officialScorer
+                                                   : nullptr;
+            if (current && !confirmDelete(current))
+                return;
         }
-        if (owned) {
-            game->addOfficial(official);
-            owned.release();
-        }
-        const int license = official->licenseNumber;
+        const int currentRow = current ? table->records.indexOf(current) : -1;
+        // The file first, the new official in and the holder out in one
+        // step: a refusing file leaves the holder in its place everywhere.
         try {
-            handler->addGameOfficial(game, official, officialInfo->clubNr);
+            handler->writeTogether([&] {
+                if (current)
+                    handler->deletePerson(current->licenseNumber, current->type);
+                handler->addGameOfficial(game, official, officialInfo->clubNr);
+                if (current)
+                    logPerson(current, QStringLiteral("has been removed from the game"), code);
+                // Last, so that a rule of the game refusing it leaves the
+                // file as it was too; in its place, it drops the holder.
+                if (owned) {
+                    game->addOfficial(official);
+                    owned.release();
+                }
+            });
         } catch (const Exceptions&) {
-            game->removeOfficial(license);
-            try {
-                handler->deletePerson(license, type);
-                handler->updateGameOfficials(game, true);
-            } catch (const Exceptions&) {
-                // The file refuses every write: nothing of the official was kept.
-            }
+            // What the game took of it (the penalty timekeeper that the
+            // dialog filed) goes again.
+            if (!owned)
+                game->removeOfficial(official->licenseNumber);
             throw;
+        }
+        if (currentRow >= 0) {
+            table->deleteRow(currentRow);
+            selectRow(currentRow - 1, 0);
         }
         table->addRow(official);
         logPerson(official, QStringLiteral("has been added to the game"), code);

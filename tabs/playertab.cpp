@@ -129,15 +129,14 @@ void PlayerTab::deletePlayer()
         if (!player || !confirmDelete(player))
             return;
         const int license = player->licenseNumber;
+        // The file first: a refusing file keeps the player in the team and
+        // the table too.
+        handler->writeTogether([&] { handler->deletePlayer(license, team, teamCode); });
         logPerson(player, QStringLiteral("has been removed from ") + team->name, QStringLiteral("Player"));
-        // The file's member list is written from the team, so the player
-        // leaves the team first; a refusing file keeps the row until the
-        // next change of the list.
         team->removePlayer(license);
         table->deleteRow(selectedRow);
         selectedRow -= 1;
         selectRow(selectedRow, 0);
-        handler->deletePlayer(license, team, teamCode);
     });
 }
 

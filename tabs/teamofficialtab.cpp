@@ -78,31 +78,35 @@ void TeamOfficialTab::addOfficial()
         // Ours until the team and the game file have taken it.
         std::unique_ptr<TeamMember> official(static_cast<TeamMember*>(officialInfo->person));
         officialInfo->person = nullptr;
+        TeamMember* present = nullptr;
         if (officialInfo->replacing) {
             // The holder of the place, as the team keeps it.
-            TeamMember* present = official->type == Person::Coach
-                                      ? team->coach
-                                      : team->officialPlaces.value(official->type - Person::FirstTeamOfficial);
-            if (present) {
-                if (!confirmDelete(present))
-                    return;
-                removeOfficial(present, table->records.indexOf(present));
-            }
+            present = official->type == Person::Coach
+                          ? team->coach
+                          : team->officialPlaces.value(official->type - Person::FirstTeamOfficial);
+            if (present && !confirmDelete(present))
+                return;
         }
         TeamMember* added = official.get();
-        team->addOfficial(added);
-        official.release();
-        const int license = added->licenseNumber;
-        try {
+        const int presentRow = present ? table->records.indexOf(present) : -1;
+        // The file first, the new official in and the holder out in one
+        // step: a refusing file leaves the holder in its place everywhere.
+        handler->writeTogether([&] {
+            if (present)
+                handler->deleteTeamOfficial(present->licenseNumber, team, teamCode);
             handler->addTeamOfficial(added, team, teamCode);
-        } catch (const Exceptions&) {
-            team->deleteOfficial(added);
-            try {
-                handler->deleteTeamOfficial(license, team, teamCode);
-            } catch (const Exceptions&) {
-                // The file refuses every write: nothing of the official was kept.
-            }
-            throw;
+            if (present)
+                log(present, QStringLiteral("has been removed from ") + team->name);
+            // Last, so that a rule of the team refusing it leaves the file
+            // as it was too; filed in its place, it drops the holder.
+            team->addOfficial(added);
+            official.release();
+        });
+        if (present) {
+            // The holder's leave is told as a removal is.
+            if (presentRow >= 0)
+                table->deleteRow(presentRow);
+            emit update();
         }
         table->addRow(added);
         log(added, QStringLiteral("has been added to ") + team->name);
@@ -141,21 +145,33 @@ void TeamOfficialTab::editOfficial()
 void TeamOfficialTab::removeOfficial(TeamMember* official, int row)
 {
     const int license = official->licenseNumber;
-    log(official, QStringLiteral("has been removed from ") + team->name);
-    // The officials behind it move up a place and take its type.
+    // The officials behind it move up a place and take its type: stored so
+    // with the delete in one step, so a reload finds no gap, and kept in
+    // the team only once the file has it all.
     QMap<TeamMember*, int> types;
-    for (TeamMember* other : team->officialPlaces)
-        if (other && other != official)
+    const int place = team->officialPlaces.indexOf(official);
+    for (int i = place + 1; place >= 0 && i < team->officialPlaces.size(); ++i)
+        if (TeamMember* other = team->officialPlaces.at(i))
             types.insert(other, other->type);
+    try {
+        handler->writeTogether([&] {
+            for (auto moved = types.cbegin(); moved != types.cend(); ++moved) {
+                const int index = team->officialPlaces.indexOf(moved.key());
+                moved.key()->setType(index - 1 + Person::FirstTeamOfficial);
+                handler->editTeamOfficial(moved.key(), team, teamCode);
+            }
+            handler->deleteTeamOfficial(license, team, teamCode);
+        });
+    } catch (const Exceptions&) {
+        for (auto moved = types.cbegin(); moved != types.cend(); ++moved)
+            moved.key()->setType(moved.value());
+        throw;
+    }
+    log(official, QStringLiteral("has been removed from ") + team->name);
     team->deleteOfficial(official);
     if (row >= 0)
         table->deleteRow(row);
     table->updateAll();
-    handler->deleteTeamOfficial(license, team, teamCode);
-    // Stored with their new types, so a reload finds no gap.
-    for (auto moved = types.cbegin(); moved != types.cend(); ++moved)
-        if (moved.key()->type != moved.value())
-            handler->editTeamOfficial(moved.key(), team, teamCode);
     selectRow(row - 1, 0);
     emit update();
     updateSignButton();

@@ -89,6 +89,40 @@ class PlayerTabTest : public QObject
             QStringLiteral("INSERT INTO v3_memberships (Lic, ClubId) VALUES (%1, 101)").arg(license)));
     }
 
+    // The officials of a team as it keeps them, "licence:type", the coach
+    // first.
+    static QString officialsOf(const Team* team)
+    {
+        QStringList texts;
+        if (team->coach)
+            texts << QStringLiteral("%1:%2").arg(team->coach->licenseNumber).arg(team->coach->type);
+        for (const TeamMember* official : team->officialPlaces)
+            if (official)
+                texts << QStringLiteral("%1:%2").arg(official->licenseNumber).arg(official->type);
+        return texts.join(QLatin1Char(','));
+    }
+
+    static QString playersOf(const Team* team)
+    {
+        QStringList texts;
+        for (const Player* p : team->players)
+            texts << QString::number(p->licenseNumber);
+        return texts.join(QLatin1Char(','));
+    }
+
+    // Two officials behind the coach, in the team, the file and the table.
+    void addTwoOfficials()
+    {
+        Team* team = game->teamA;
+        for (int license : {41, 42}) {
+            auto* member = new TeamMember(team->freeOfficialType(nullptr), license, QStringLiteral("Off%1").arg(license),
+                                          QStringLiteral("O"));
+            team->addOfficial(member);
+            game->game->handler->addTeamOfficial(member, team, false);
+            officials->table->addRow(member);
+        }
+    }
+
 private slots:
     void cleanup()
     {
@@ -379,6 +413,97 @@ private slots:
         click(officials->table, 2);
         QVERIFY(officials->passportButton->isEnabled());
         QCOMPARE(officials->selectedRow, 2);
+    }
+
+    void refusedDeleteKeepsThePerson_data()
+    {
+        QTest::addColumn<bool>("official");
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("player, its row") << false << "DELETE ON people";
+        QTest::newRow("player, the team list") << false << "UPDATE ON v2_cal";
+        QTest::newRow("official, its row") << true << "DELETE ON people";
+        QTest::newRow("official, the one moving up") << true << "UPDATE ON people";
+        QTest::newRow("official, the team list") << true << "UPDATE ON v2_cal";
+    }
+
+    // A delete that the file refuses keeps the person in the team, the
+    // table and the file, and so at the next opening; the official behind
+    // keeps its place.
+    void refusedDeleteKeepsThePerson()
+    {
+        QFETCH(bool, official);
+        QFETCH(QString, refused);
+        open(false);
+        addTwoOfficials();
+        Team* team = game->teamA;
+        const QString teamPlayers = playersOf(team);
+        const QString teamOfficials = officialsOf(team);
+        QCOMPARE(teamOfficials, QStringLiteral("20:3,41:4,42:5"));
+        const QStringList rows = people();
+        const QString list = members();
+        QTableWidget* table = official ? static_cast<QTableWidget*>(officials->table) : players->table;
+        const QString shown = licences(table);
+        const int logged = TabGame::logged(QStringLiteral("Player")).size();
+        QVERIFY(game->refuse(refused));
+        // Player 13 (#30), or official 41 with 42 behind it.
+        click(table, 1);
+        ModalAnswerer answer;
+        answer.expect(QStringLiteral("QuestionBox")).press(QMessageBox::Yes);
+        answer.expect(QStringLiteral("ErrorBox")).containing(QStringLiteral("refused")).press(QStringLiteral("OK"));
+        (official ? officials->deleteButton : players->deleteButton)->click();
+        QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        QCOMPARE(playersOf(team), teamPlayers);
+        QCOMPARE(officialsOf(team), teamOfficials);
+        QCOMPARE(licences(table), shown);
+        QCOMPARE(officials->table->item(2, 0)->text(), QStringLiteral("TM"));
+        QCOMPARE(people(), rows);
+        QCOMPARE(members(), list);
+        QCOMPARE(TabGame::logged(QStringLiteral("Player")).size(), logged);
+        const std::unique_ptr<Game> again = game->reopen();
+        QCOMPARE(playersOf(again->teamA), teamPlayers);
+        QCOMPARE(officialsOf(again->teamA), teamOfficials);
+    }
+
+    void refusedReplacementKeepsTheCoach_data()
+    {
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("the new coach's row") << "INSERT ON people";
+        QTest::newRow("the present coach's row") << "DELETE ON people";
+        QTest::newRow("the team list") << "UPDATE ON v2_cal";
+    }
+
+    // Yes to the replacement, and the file refuses it: the present coach
+    // stays in the team, the table and the file, and so at the next opening.
+    void refusedReplacementKeepsTheCoach()
+    {
+        QFETCH(QString, refused);
+        open();
+        knownLicense(21);
+        QSignalSpy updates(officials.get(), &TeamOfficialTab::update);
+        const QStringList rows = people();
+        const QString list = members();
+        const int logged = TabGame::logged(QStringLiteral("Player")).size();
+        QVERIFY(game->refuse(refused));
+        ModalAnswerer answer;
+        answer.expect(QStringLiteral("OfficialInfo"))
+            .pick(QStringLiteral("type"), 0)
+            .fill(QStringLiteral("license"), QStringLiteral("21"))
+            .fill(QStringLiteral("lastName"), QStringLiteral("New"))
+            .press(QStringLiteral("Ok"));
+        answer.expect(QStringLiteral("QuestionBox")).containing(QStringLiteral("-License: 20\n")).press(QMessageBox::Yes);
+        answer.expect(QStringLiteral("ErrorBox")).containing(QStringLiteral("refused")).press(QStringLiteral("OK"));
+        officials->addButton->click();
+        QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        QVERIFY(game->teamA->coach);
+        QCOMPARE(game->teamA->coach->licenseNumber, 20);
+        QCOMPARE(officialsOf(game->teamA), QStringLiteral("20:3"));
+        QCOMPARE(licences(officials->table), QStringLiteral("20"));
+        QCOMPARE(people(), rows);
+        QCOMPARE(members(), list);
+        QCOMPARE(updates.count(), 0);
+        QCOMPARE(TabGame::logged(QStringLiteral("Player")).size(), logged);
+        const std::unique_ptr<Game> again = game->reopen();
+        QCOMPARE(officialsOf(again->teamA), QStringLiteral("20:3"));
     }
 
     void coachChangesReachThePlayerTab()

@@ -265,6 +265,59 @@ private slots:
         QVERIFY(game->fixture.queued().isEmpty());
     }
 
+    void refusedReplacementKeepsTheHolder_data()
+    {
+        QTest::addColumn<int>("typeIndex");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("refused");
+        for (const auto& place : {qMakePair(1, 11), qMakePair(0, 12)}) {
+            const char* name = place.second == 11 ? "timekeeper" : "official scorer";
+            QTest::addRow("%s, the new row", name) << place.first << place.second << "INSERT ON people";
+            QTest::addRow("%s, the present row", name) << place.first << place.second << "DELETE ON people";
+            QTest::addRow("%s, the calendar", name) << place.first << place.second << "UPDATE ON v2_cal";
+        }
+    }
+
+    // Yes to the replacement, and the file refuses it: the present holder
+    // stays in the game, the table, the file and its calendar slot, and so
+    // at the next opening.
+    void refusedReplacementKeepsTheHolder()
+    {
+        QFETCH(int, typeIndex);
+        QFETCH(int, type);
+        QFETCH(QString, refused);
+        open();
+        QSignalSpy updates(officials.get(), &GameOfficialTab::update);
+        ModalAnswerer answer;
+        enter(answer, typeIndex, 511, QStringLiteral("First"));
+        officials->addButton->click();
+        QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        const QString column = type == 11 ? QStringLiteral("TimeKeeper") : QStringLiteral("OfficialScorer");
+        QCOMPARE(calendar(column), QStringLiteral("511"));
+        const int signalled = updates.count();
+        const int logged = TabGame::logged(QStringLiteral("Game")).size();
+        QVERIFY(game->refuse(refused));
+        enter(answer, typeIndex, 512, QStringLiteral("Second"));
+        answer.expect(QStringLiteral("QuestionBox")).containing(QStringLiteral("-License: 511\n")).press(QMessageBox::Yes);
+        answer.expect(QStringLiteral("ErrorBox")).containing(QStringLiteral("refused")).press(QStringLiteral("OK"));
+        officials->addButton->click();
+        QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        Official* place = type == 11 ? game->game->timekeeper : game->game->officialScorer;
+        QVERIFY(place);
+        QCOMPARE(place->licenseNumber, 511);
+        QCOMPARE(game->game->officials.keys(), QList<int>{511});
+        QCOMPARE(licences(officials->table), QStringLiteral("511"));
+        QCOMPARE(people(QStringLiteral("type>=11 AND type<=13")), QStringList{QStringLiteral("511:%1").arg(type)});
+        QCOMPARE(calendar(column), QStringLiteral("511"));
+        QCOMPARE(updates.count(), signalled);
+        QCOMPARE(TabGame::logged(QStringLiteral("Game")).size(), logged);
+        const std::unique_ptr<Game> again = game->reopen();
+        Official* reopened = type == 11 ? again->timekeeper : again->officialScorer;
+        QVERIFY(reopened);
+        QCOMPARE(reopened->licenseNumber, 511);
+        QCOMPARE(again->officials.keys(), QList<int>{511});
+    }
+
     // The holder comes from the game, even when the table lacks its row.
     void replacementWithoutARow()
     {

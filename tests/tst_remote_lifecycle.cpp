@@ -525,6 +525,58 @@ private slots:
         QCOMPARE(rowsOf(path, QStringLiteral("GOIN")), 0);
     }
 
+    // The start and its starting goalies are one step: a goalie that the
+    // file refuses leaves the game unstarted in memory, the file and the
+    // queue, and so after a new opening, where Start writes them all.
+    void startGoalieNotWritten()
+    {
+        openWindow();
+        OnlineState::setForcedOffline(true);
+        coachesSign();
+        const QString start = QStringLiteral("`GameStart`");
+        QVERIFY(fileExec(path, QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON v4_Tavlon WHEN "
+                                              "NEW.CodeId='GOIN' BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        {
+            ModalAnswerer answer;
+            answer.expect("QuestionBox").press(QMessageBox::Yes);
+            answer.expect("StartingGoalies").pick("teamA", 2).pick("teamB", 2).press("Ok");
+            answer.expect("ErrorBox").containing("refused").press(QMessageBox::Ok);
+            action(window, "actionStart")->trigger();
+            QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        }
+        QVERIFY(!window->game->started);
+        QVERIFY(!Tavlon::interfaceLocked);
+        QVERIFY(action(window, "actionStart")->isEnabled());
+        QVERIFY(window->teamA->goalieChanges.isEmpty());
+        QVERIFY(window->teamB->goalieChanges.isEmpty());
+        QCOMPARE(rowsOf(path, QStringLiteral("GOIN")), 0);
+        QVERIFY(fileValue(path, QStringLiteral("SELECT GameStart FROM v2_cal")).isNull());
+        QCOMPARE(queuedText(window, start), 0);
+        QCOMPARE(fileValue(path, QStringLiteral("SELECT COUNT(*) FROM outbox")).toInt(), 0);
+        QVERIFY(fileExec(path, QStringLiteral("DROP TRIGGER refuse")));
+
+        closeWindow();
+        openWindow();
+        OnlineState::setForcedOffline(true);
+        QVERIFY(!window->game->started);
+        QVERIFY(action(window, "actionStart")->isEnabled());
+        QVERIFY(window->teamA->goalieChanges.isEmpty());
+        {
+            ModalAnswerer answer;
+            answer.expect("QuestionBox").press(QMessageBox::Yes);
+            answer.expect("StartingGoalies").pick("teamA", 2).pick("teamB", 2).press("Ok");
+            action(window, "actionStart")->trigger();
+            QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        }
+        QVERIFY(window->game->started);
+        QCOMPARE(window->teamA->goalieChanges.size(), 1);
+        QCOMPARE(window->teamB->goalieChanges.size(), 1);
+        QCOMPARE(rowsOf(path, QStringLiteral("GOIN")), 2);
+        QCOMPARE(queuedText(window, start), 1);
+        QCOMPARE(queuedWith(window, QStringLiteral("GOIN")), 2);
+        QCOMPARE(fileValue(path, QStringLiteral("SELECT COUNT(*) FROM outbox")).toInt(), 0);
+    }
+
     // The end of a league with overtime and penalty shots (NLA), the
     // built-in scoreboard off: an equal score never ends; a winner ends with
     // its score, end letter and spectators in the file and in the queue.

@@ -96,6 +96,26 @@ public:
         return p;
     }
 
+    // The game as the next opening builds it from its file; the tabs' game
+    // stays the handler's.
+    std::unique_ptr<Game> reopen() const
+    {
+        auto again = std::make_unique<Game>(fixture.handler, new Settings(Settings::Ice),
+                                            new Team(QStringLiteral("Eagles"), 101, false),
+                                            new Team(QStringLiteral("Visitors"), 102, true), 57);
+        fixture.handler->game = game;
+        again->load(fixture.settingsHandler);
+        return again;
+    }
+
+    // Every later statement of that kind on that table of the game file
+    // fails ("DELETE ON people").
+    bool refuse(const QString& statement) const
+    {
+        return fixture.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                .arg(statement));
+    }
+
     // The sheet rows of a tab in the game file, oldest first.
     QVector<QMap<QString, QString>> sheetRows(int tab) const
     {
