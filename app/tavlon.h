@@ -236,9 +236,15 @@ private:
     // handler, then the file object and its connection, then (removeFile)
     // the file, then the settings window.
     void dropOpening(GameHandler*& handler, GameDatabase*& database, SettingsWindow*& window, bool removeFile);
+    // A load that failed: everything it made goes, with no lock row and, for
+    // a file made by this opening, the file.
+    void abandonLoad(bool newFile);
     void applyTabRules();
     void startGame();
     void endAs(int endType);
+    // A stopped game whose end is still to be written is offered only the
+    // unfinished end.
+    void offerOnlyUnfinishedEnd();
     // The settings window's names as the control panel reads them.
     SettingsTeamNames* teamNames = nullptr;
     // Set by the destructor: nobody is left to read a box then.

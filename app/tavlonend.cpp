@@ -175,9 +175,27 @@ void Tavlon::endAs(int endType)
 {
     if (!game)
         return;
+    if (stopRowWritten && !game->ended && endType != Game::Unfinished) {
+        // The referees confirmed the stop and the sheet carries it: the game
+        // ends as stopped, never as a regular end beside the stop row.
+        errorBox.exec(QStringLiteral("The game has been stopped and can only be ended as unfinished!"));
+        offerOnlyUnfinishedEnd();
+        return;
+    }
     // The type stays set when the end is refused.
     game->endType = endType;
     SlotGuard::run(&errorBox, [&] { endGame(true); });
+    offerOnlyUnfinishedEnd();
+}
+
+void Tavlon::offerOnlyUnfinishedEnd()
+{
+    if (!game || game->ended || !stopRowWritten)
+        return;
+    ui->actionNormal->setEnabled(false);
+    ui->actionOvertime->setEnabled(false);
+    ui->actionPenalty_Shots->setEnabled(false);
+    ui->actionUnfinished->setEnabled(true);
 }
 
 bool Tavlon::endGame(bool interactive)
@@ -303,8 +321,9 @@ void Tavlon::overtimeStarted()
         return;
     game->endType = Game::Overtime;
     ui->actionNormal->setEnabled(false);
-    // Back from the shoot-out (a goal in overtime): the overtime end fits again.
-    if (game->started && !game->ended)
+    // Back from the shoot-out (a goal in overtime): the overtime end fits again,
+    // unless the game was stopped.
+    if (game->started && !game->ended && !stopRowWritten)
         ui->actionOvertime->setEnabled(settings->overtime);
 }
 

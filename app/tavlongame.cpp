@@ -114,24 +114,26 @@ void Tavlon::openGame()
         return;
     }
 
-    closeGame();
-    gameDatabase = database;
-    gameHandler = handler;
-    settingsWindow = window;
-
+    // The settings go into the new file while the previous game is still
+    // open: a refused write leaves that game as it was.
     const bool written = SlotGuard::run(&errorBox, [&] {
-        const GameSettingsValues values = settingsWindow->values();
+        const GameSettingsValues values = window->values();
         if (!sync && !existed)
-            gameHandler->createGame(&values);
+            handler->createGame(&values);
         else if (!sync)
-            gameHandler->updateGameSettings(&values);
+            handler->updateGameSettings(&values);
         log(QStringLiteral("Settings saved!"), gui);
     });
     if (!written) {
         // A file without its settings cannot be loaded; one made now goes.
-        dropOpening(gameHandler, gameDatabase, settingsWindow, !existed);
+        dropOpening(handler, database, window, !existed);
         return;
     }
+
+    closeGame();
+    gameDatabase = database;
+    gameHandler = handler;
+    settingsWindow = window;
     loadGame(number, !existed);
 }
 
@@ -191,21 +193,11 @@ void Tavlon::loadGame(int gameNumber, bool newFile)
     if (!loaded) {
         if (!failure.isEmpty())
             errorBox.exec(failure);
-        if (!game) {
-            // The Game never took them.
-            delete teamA;
-            delete teamB;
-            delete settings;
-            teamA = teamB = nullptr;
-            settings = nullptr;
-        }
-        // No lock row for a game that never loaded: the handler goes first.
-        dropOpening(gameHandler, gameDatabase, settingsWindow, newFile);
-        closeGame();
+        abandonLoad(newFile);
         return;
     }
 
-    SlotGuard::run(&errorBox, [&] {
+    const bool ready = SlotGuard::run(&errorBox, [&] {
         if (controlpanel) {
             teamNames = new SettingsTeamNames(settingsWindow);
             controlpanel->setGame(game, teamNames);
@@ -232,6 +224,7 @@ void Tavlon::loadGame(int gameNumber, bool newFile)
             else if (game->endType == Game::PenaltyShots)
                 penaltyShotsStarted();
         }
+        offerOnlyUnfinishedEnd();
         if (gameHandler->loadGameEnd(game))
             endGame(false);
         if (gameHandler->sync)
@@ -240,6 +233,25 @@ void Tavlon::loadGame(int gameNumber, bool newFile)
         if (game->started)
             lockInterface();
     });
+    // Half a game is no game: without its tabs, lock or end it would offer
+    // a start again.
+    if (!ready)
+        abandonLoad(newFile);
+}
+
+void Tavlon::abandonLoad(bool newFile)
+{
+    if (!game) {
+        // The Game never took them.
+        delete teamA;
+        delete teamB;
+        delete settings;
+        teamA = teamB = nullptr;
+        settings = nullptr;
+    }
+    // No lock row for a game that never loaded: the handler goes first.
+    dropOpening(gameHandler, gameDatabase, settingsWindow, newFile);
+    closeGame();
 }
 
 void Tavlon::closeGame()
@@ -297,19 +309,29 @@ void Tavlon::updateTeamNames()
         return;
     }
     SlotGuard::run(&errorBox, [&] {
-        const QString nameA = settingsWindow->teamNameA;
-        const QString nameB = settingsWindow->teamNameB;
-        // The sheet and the panel read the teams' own names.
-        teamA->name = nameA;
-        teamB->name = nameB;
-        ui->teamA->setText(nameA.left(maxNameLength));
-        if (gameHandler)
-            gameHandler->renameTeam(nameA, settingsWindow->clubNumberA, false);
-        log(QStringLiteral("New name of the home team: ") + nameA, gameCode);
-        ui->teamB->setText(nameB.left(maxNameLength));
-        if (gameHandler)
-            gameHandler->renameTeam(nameB, settingsWindow->clubNumberB, true);
-        log(QStringLiteral("New name of the visiting team: ") + nameB, gameCode);
+        // Only a name or club that changed is written: a resize only fits
+        // the labels to the new width.
+        bool changed = false;
+        for (bool visiting : {false, true}) {
+            Team* team = visiting ? teamB : teamA;
+            const QString name = visiting ? settingsWindow->teamNameB : settingsWindow->teamNameA;
+            const int club = visiting ? settingsWindow->clubNumberB : settingsWindow->clubNumberA;
+            if (name == team->name && club == team->clubNumber)
+                continue;
+            if (gameHandler)
+                gameHandler->renameTeam(name, club, visiting);
+            // The sheet and the panel read the teams' own names.
+            team->name = name;
+            team->clubNumber = club;
+            changed = true;
+            log((visiting ? QStringLiteral("New name of the visiting team: ") : QStringLiteral("New name of the home team: "))
+                    + name,
+                gameCode);
+        }
+        ui->teamA->setText(teamA->name.left(maxNameLength));
+        ui->teamB->setText(teamB->name.left(maxNameLength));
+        if (!changed)
+            return;
         if (controlpanel && teamNames)
             controlpanel->updateTeamNames();
         log(QStringLiteral("Team names have been updated."), gameCode);

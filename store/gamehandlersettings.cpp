@@ -10,8 +10,42 @@
 #include "settingshandler.h"
 
 #include <QDateTime>
+#include <QSqlError>
+
+#include <functional>
 
 using namespace GameHandlerHelpers;
+
+namespace {
+using Run = std::function<void(const QString&, const QMap<QString, QVariant>&)>;
+
+// The settings of a game go into its file whole or not at all: the first
+// statement refused undoes the others and says why.
+void writeAll(Database* database, const std::function<void(const Run&)>& body)
+{
+    QSqlDatabase file = database->connection();
+    const bool own = file.isOpen() && file.transaction();
+    Query query(database);
+    try {
+        body([&query](const QString& sql, const QMap<QString, QVariant>& values) {
+            query.prepareAndBind(sql, values);
+            if (!query.exec())
+                throw DatabaseException(QStringLiteral("The settings couldn't be written to the game file! Error:\n")
+                                            + query.errorText(),
+                                        ErrorCode::General);
+            query.clear();
+        });
+        if (own && !file.commit())
+            throw DatabaseException(QStringLiteral("The settings couldn't be written to the game file! Error:\n")
+                                        + file.lastError().text(),
+                                    ErrorCode::General);
+    } catch (...) {
+        if (own)
+            file.rollback();
+        throw;
+    }
+}
+} // namespace
 
 // ---------------------------------------------------------------- settings of the game
 
@@ -82,56 +116,48 @@ void GameHandler::createGame(const GameSettingsValues* window)
 {
     if (!window || !window->settings)
         return;
-    Query query(database);
-    auto run = [&query](const QString& sql, const QMap<QString, QVariant>& values) {
-        query.prepareAndBind(sql, values);
-        query.exec();
-        query.clear();
-    };
     const int chosenSport = window->settings->sport;
-    run(QStringLiteral("INSERT INTO v2_cal (sport, datum, nr, cat, home, visit, venue) VALUES (:var0, :var1, :var2, "
-                       ":var3, '1', '2', '1')"),
-        {{QStringLiteral(":var0"), chosenSport},
-         {QStringLiteral(":var1"), window->dateTime.toString(QStringLiteral("yyyy-MM-ddThh:mm:00.000"))},
-         {QStringLiteral(":var2"), gameNr},
-         {QStringLiteral(":var3"), window->category}});
+    writeAll(database, [&](const Run& run) {
+        run(QStringLiteral("INSERT INTO v2_cal (sport, datum, nr, cat, home, visit, venue) VALUES (:var0, :var1, :var2, "
+                           ":var3, '1', '2', '1')"),
+            {{QStringLiteral(":var0"), chosenSport},
+             {QStringLiteral(":var1"), window->dateTime.toString(QStringLiteral("yyyy-MM-ddThh:mm:00.000"))},
+             {QStringLiteral(":var2"), gameNr},
+             {QStringLiteral(":var3"), window->category}});
+        run(QStringLiteral("INSERT INTO v2_rinks (id, address_city) VALUES ('1', :var0)"),
+            {{QStringLiteral(":var0"), window->location}});
+        const int league = settings->leagueId(window->category);
+        const QString team = QStringLiteral("INSERT INTO v2_leagues_teams (id, name, league_id, team_id) VALUES ('%1', "
+                                            ":var0, :var1, :var2)");
+        run(team.arg(1), {{QStringLiteral(":var0"), window->homeTeam},
+                          {QStringLiteral(":var1"), league},
+                          {QStringLiteral(":var2"), window->homeClub}});
+        run(team.arg(2), {{QStringLiteral(":var0"), window->visitingTeam},
+                          {QStringLiteral(":var1"), league},
+                          {QStringLiteral(":var2"), window->visitingClub}});
+    });
     sport = chosenSport;
     comp = compOf(window->category);
-    run(QStringLiteral("INSERT INTO v2_rinks (id, address_city) VALUES ('1', :var0)"),
-        {{QStringLiteral(":var0"), window->location}});
-    const int league = settings->leagueId(window->category);
-    const QString team = QStringLiteral("INSERT INTO v2_leagues_teams (id, name, league_id, team_id) VALUES ('%1', "
-                                        ":var0, :var1, :var2)");
-    run(team.arg(1), {{QStringLiteral(":var0"), window->homeTeam},
-                      {QStringLiteral(":var1"), league},
-                      {QStringLiteral(":var2"), window->homeClub}});
-    run(team.arg(2), {{QStringLiteral(":var0"), window->visitingTeam},
-                      {QStringLiteral(":var1"), league},
-                      {QStringLiteral(":var2"), window->visitingClub}});
 }
 
 void GameHandler::updateGameSettings(const GameSettingsValues* window)
 {
     if (!window)
         return;
-    Query query(database);
-    auto run = [&query](const QString& sql, const QMap<QString, QVariant>& values) {
-        query.prepareAndBind(sql, values);
-        query.exec();
-        query.clear();
-    };
-    // The form that the check of a stored game against its access code finds.
-    run(QStringLiteral("UPDATE v2_cal SET datum=:var0, cat=:var1"),
-        {{QStringLiteral(":var0"), window->dateTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:00.000"))},
-         {QStringLiteral(":var1"), window->category}});
-    run(QStringLiteral("UPDATE v2_rinks SET address_city=:var0 WHERE id='1'"),
-        {{QStringLiteral(":var0"), window->location}});
-    const int league = settings->leagueId(window->category);
-    const QString team = QStringLiteral("UPDATE v2_leagues_teams SET name=:var0, team_id=:var1, league_id=:var2 WHERE id=");
-    run(team + teamRowOf(false), {{QStringLiteral(":var0"), window->homeTeam},
-                                  {QStringLiteral(":var1"), window->homeClub},
-                                  {QStringLiteral(":var2"), league}});
-    run(team + teamRowOf(true), {{QStringLiteral(":var0"), window->visitingTeam},
-                                 {QStringLiteral(":var1"), window->visitingClub},
-                                 {QStringLiteral(":var2"), league}});
+    writeAll(database, [&](const Run& run) {
+        // The form that the check of a stored game against its access code finds.
+        run(QStringLiteral("UPDATE v2_cal SET datum=:var0, cat=:var1"),
+            {{QStringLiteral(":var0"), window->dateTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:00.000"))},
+             {QStringLiteral(":var1"), window->category}});
+        run(QStringLiteral("UPDATE v2_rinks SET address_city=:var0 WHERE id='1'"),
+            {{QStringLiteral(":var0"), window->location}});
+        const int league = settings->leagueId(window->category);
+        const QString team = QStringLiteral("UPDATE v2_leagues_teams SET name=:var0, team_id=:var1, league_id=:var2 WHERE id=");
+        run(team + teamRowOf(false), {{QStringLiteral(":var0"), window->homeTeam},
+                                      {QStringLiteral(":var1"), window->homeClub},
+                                      {QStringLiteral(":var2"), league}});
+        run(team + teamRowOf(true), {{QStringLiteral(":var0"), window->visitingTeam},
+                                     {QStringLiteral(":var1"), window->visitingClub},
+                                     {QStringLiteral(":var2"), league}});
+    });
 }

@@ -306,6 +306,35 @@ private:
             QVERIFY2(action(window, name)->isEnabled() == enabled, name);
     }
 
+    // The downloaded file of game 1234 copied as the local file of a game
+    // 1234 without synchronisation, beside it.
+    QString localCopy()
+    {
+        const QString local = QFileInfo(path).absolutePath() + QStringLiteral("/1234L.sqlite");
+        QFile::remove(local);
+        if (!QFile::copy(path, local))
+            return QString();
+        if (!fileExec(local, QStringLiteral("UPDATE v2_cal SET downloaded='0'"))
+            || !fileExec(local, QStringLiteral("DELETE FROM outbox")))
+            return QString();
+        return local;
+    }
+
+    // File > Open of game 1234 without synchronisation, up to its settings
+    // dialog; the caller says what happens there (Ok asks for the breaks).
+    ModalAnswerer::Step& openLocal(ModalAnswerer& answer)
+    {
+        answer.expect("NewGame").fill("gameNr", QString::number(gameNr)).tick("sync", false).press("Create");
+        return answer.expect("SettingsWindow");
+    }
+
+    void expectOnlyUnfinishedEnd()
+    {
+        for (const char* name : {"actionNormal", "actionOvertime", "actionPenalty_Shots"})
+            QVERIFY2(!action(window, name)->isEnabled(), name);
+        QVERIFY(action(window, "actionUnfinished")->isEnabled());
+    }
+
     void expectNoGame()
     {
         QVERIFY(!window->game);
@@ -663,7 +692,9 @@ private slots:
     }
 
     // The stop row is in, the calendar refuses the end: the retry ends the
-    // game at the stop written, without a second stop row.
+    // game at the stop written, without a second stop row. Till then only
+    // the unfinished end is offered, and a regular end is refused: the sheet
+    // never carries a stop and a regular end together.
     void unfinishedRetryAfterFailedEnd_data()
     {
         QTest::addColumn<bool>("reopen");
@@ -686,7 +717,7 @@ private slots:
             QVERIFY2(answer.verify(), qPrintable(answer.report()));
         }
         QVERIFY(!window->game->ended);
-        expectEndActions(true);
+        expectOnlyUnfinishedEnd();
         QCOMPARE(rowsOf(path, QStringLiteral("UEND")), 1);
         QCOMPARE(queuedWith(window, QStringLiteral("UEND")), 1);
         QCOMPARE(queuedText(window, QStringLiteral("`GameEnd`=:time")), 0);
@@ -696,7 +727,22 @@ private slots:
             window->closeGame();
             openGame();
             QVERIFY(!window->game->ended);
+            expectOnlyUnfinishedEnd();
         }
+        for (const char* slot : {"on_actionNormal_triggered", "on_actionOvertime_triggered",
+                                 "on_actionPenalty_Shots_triggered"}) {
+            ModalAnswerer answer;
+            answer.expect("ErrorBox")
+                .containing("The game has been stopped and can only be ended as unfinished!")
+                .press(QMessageBox::Ok);
+            QVERIFY(QMetaObject::invokeMethod(window, slot));
+            QVERIFY2(answer.verify(), qPrintable(answer.report()));
+            QVERIFY(!window->game->ended);
+            QCOMPARE(window->game->endType, int(Game::Unfinished));
+            expectOnlyUnfinishedEnd();
+        }
+        QCOMPARE(fileValue(path, QStringLiteral("SELECT GameEnd IS NULL FROM v2_cal")).toInt(), 1);
+        QCOMPARE(queuedText(window, QStringLiteral("`GameEnd`=:time")), 0);
         {
             ModalAnswerer answer;
             answer.expect("Spectators").fill("lineEdit", "80").press("Ok");
@@ -1107,6 +1153,111 @@ private slots:
     }
 
     // A renamed team reaches the game's own team, which the sheet prints.
+    // A load that fails after the game object was built (here the league's
+    // rows vanish while the settings dialog is open, so the information tab
+    // can't be built) abandons the opening like a failed load: no half-open
+    // game that offers Start again, no lock row, the stored file stays.
+    void failureAfterLoadAbandonsOpening()
+    {
+        openWindow();
+        window->closeGame();
+        const QString local = localCopy();
+        QVERIFY(!local.isEmpty());
+        QVERIFY(fileExec(local, QStringLiteral("UPDATE v2_cal SET GameStart='2024-10-05 19:30:00'")));
+        const int locks = rowsOf(local, QStringLiteral("LOCK"));
+        const QStringList before = QSqlDatabase::connectionNames();
+
+        ModalAnswerer answer;
+        openLocal(answer)
+            .run([&](QWidget*) { QVERIFY(fileExec(local, QStringLiteral("DELETE FROM v2_leagues_teams"))); })
+            .press("Ok");
+        answer.expect("PeriodBreaks").press("Ok");
+        answer.expect("ErrorBox").containing("The settings couldn't be loaded!").press(QMessageBox::Ok);
+        action(window, "actionOpen")->trigger();
+        QVERIFY2(answer.verify(), qPrintable(answer.report()));
+
+        expectNoGame();
+        QVERIFY(QFile::exists(local));
+        QCOMPARE(rowsOf(local, QStringLiteral("LOCK")), locks);
+        QCOMPARE(QSqlDatabase::connectionNames(), before);
+    }
+
+    // The settings of the new game can't be written: the game open before
+    // stays open, untouched (no lock row), and the new file as it was.
+    void refusedSettingsKeepPreviousGame()
+    {
+        openWindow();
+        const QString local = localCopy();
+        QVERIFY(!local.isEmpty());
+        QVERIFY(fileExec(local, QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON v2_cal "
+                                               "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        const QString rinks = QStringLiteral("SELECT group_concat(address_city) FROM v2_rinks");
+        const QVariant venue = fileValue(local, rinks);
+        const QString calendar = QStringLiteral("SELECT datum || ' ' || cat FROM v2_cal");
+        const QVariant date = fileValue(local, calendar);
+        const QStringList before = QSqlDatabase::connectionNames();
+        Game* previous = window->game;
+
+        ModalAnswerer answer;
+        openLocal(answer).fill("location", "Elsewhere").press("Ok");
+        answer.expect("PeriodBreaks").press("Ok");
+        answer.expect("ErrorBox").containing("refused").press(QMessageBox::Ok);
+        action(window, "actionOpen")->trigger();
+        QVERIFY2(answer.verify(), qPrintable(answer.report()));
+
+        QCOMPARE(window->game, previous);
+        QVERIFY(window->gameHandler && window->gameHandler->sync);
+        QCOMPARE(window->gameDatabase->getDatabaseName(), path);
+        QCOMPARE(window->gameTabs.size(), 4);
+        QCOMPARE(window->teamTabsA.size(), 6);
+        QVERIFY(window->heartBeatTimer && window->heartBeatTimer->isActive());
+        QVERIFY(action(window, "actionStart")->isEnabled());
+        QCOMPARE(label(window, "teamA")->text(), window->teamA->name.left(window->maxNameLength));
+        QCOMPARE(rowsOf(path, QStringLiteral("LOCK")), 0);
+        QCOMPARE(QSqlDatabase::connectionNames(), before);
+        QCOMPARE(fileValue(local, rinks), venue);
+        QCOMPARE(fileValue(local, calendar), date);
+
+        // The game kept is whole: it closes as any other.
+        window->closeGame();
+        QCOMPARE(rowsOf(path, QStringLiteral("LOCK")), 1);
+    }
+
+    // A resize fits the name labels to the width and writes nothing: only a
+    // name that changed goes into the file.
+    void resizeWritesNoNames()
+    {
+        openWindow();
+        QVERIFY(fileExec(path, QStringLiteral("CREATE TABLE renames (side INTEGER)")));
+        QVERIFY(fileExec(path, QStringLiteral("CREATE TRIGGER renamed AFTER UPDATE ON v2_leagues_teams "
+                                              "BEGIN INSERT INTO renames VALUES (NEW.id); END")));
+        const QString renames = QStringLiteral("SELECT COUNT(*) FROM renames");
+        const int named = logged(QStringLiteral("Game"), QStringLiteral("New name of the"));
+        const int updated = logged(QStringLiteral("Game"), QStringLiteral("Team names have been updated."));
+        for (int width : {1024, 1600, 1100}) {
+            QResizeEvent resize(QSize(width, 700), window->size());
+            QCoreApplication::sendEvent(window, &resize);
+            QCOMPARE(window->maxNameLength, int((window->width() - 200) / 51.5));
+            QCOMPARE(label(window, "teamA")->text(), window->teamA->name.left(window->maxNameLength));
+            QCOMPARE(label(window, "teamB")->text(), window->teamB->name.left(window->maxNameLength));
+        }
+        QCOMPARE(fileValue(path, renames).toInt(), 0);
+        QCOMPARE(logged(QStringLiteral("Game"), QStringLiteral("New name of the")), named);
+        QCOMPARE(logged(QStringLiteral("Game"), QStringLiteral("Team names have been updated.")), updated);
+
+        // A new name is still written.
+        ModalAnswerer answer;
+        answer.expect("SettingsWindow").fill("nameTeamB", "Gäste").press("Ok");
+        action(window, "actionSettings")->trigger();
+        QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        QCOMPARE(window->teamB->name, QStringLiteral("Gäste"));
+        QCOMPARE(label(window, "teamB")->text(), QStringLiteral("Gäste").left(window->maxNameLength));
+        QVERIFY(logged(QStringLiteral("Game"), QStringLiteral("New name of the visiting team: Gäste")) > 0);
+        QCOMPARE(fileValue(path, QStringLiteral("SELECT name FROM v2_leagues_teams WHERE id=(SELECT visit FROM v2_cal)"))
+                     .toString(),
+                 QStringLiteral("Gäste"));
+    }
+
     void renamedTeamReachesTheGame()
     {
         openWindow();
