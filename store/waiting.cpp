@@ -4,6 +4,7 @@
 #include "databaseexception.h"
 #include "databaselock.h"
 #include "errorcodes.h"
+#include "installsettings.h"
 #include "logger.h"
 #include "onlinestate.h"
 #include "query.h"
@@ -13,6 +14,7 @@
 #include "settingshandler.h"
 #include "waitingquery.h"
 
+#include <QElapsedTimer>
 #include <QSqlError>
 
 namespace {
@@ -85,6 +87,7 @@ void Waiting::addQuery(WaitingQuery* query, bool start)
     QMutexLocker lock(&queueMutex);
     store(query);
     queue.append(query);
+    appended.wakeAll();
     if (start)
         startLocked();
 }
@@ -93,6 +96,7 @@ void Waiting::enqueue(WaitingQuery* query, bool start)
 {
     QMutexLocker lock(&queueMutex);
     queue.append(query);
+    appended.wakeAll();
     if (start)
         startLocked();
 }
@@ -101,6 +105,12 @@ int Waiting::remaining()
 {
     QMutexLocker lock(&queueMutex);
     return queue.size();
+}
+
+bool Waiting::busy()
+{
+    QMutexLocker lock(&queueMutex);
+    return current || !queue.isEmpty();
 }
 
 void Waiting::launch()
@@ -130,6 +140,7 @@ void Waiting::startLocked()
 void Waiting::run()
 {
     ending = false;
+    idleMs = InstallSettings::replayIdleSeconds() * 1000;
     replayRemote = remote->copy();
     replayFile = new QueueFile(settingsDatabase->getDatabaseName());
     {
@@ -146,6 +157,8 @@ void Waiting::run()
     while (!stop) {
         {
             QMutexLocker lock(&queueMutex);
+            if (queue.isEmpty())
+                idle();
             if (queue.isEmpty()) {
                 current = nullptr;
                 stop = true;
@@ -154,6 +167,8 @@ void Waiting::run()
                 emptied = true;
                 break;
             }
+            if (stop)
+                break;
             current = queue.takeFirst();
         }
         Attempt attempt = Attempt::Retry;
@@ -191,6 +206,23 @@ void Waiting::run()
     replayFile = nullptr;
     QSqlDatabase::removeDatabase(remoteName);
     QSqlDatabase::removeDatabase(fileName);
+}
+
+// Called under queueMutex with the queue empty: the connection stays open
+// until a statement is appended, the idle time has passed or the thread is
+// stopped, which it notices within a short step.
+void Waiting::idle()
+{
+    current = nullptr;
+    QElapsedTimer idling;
+    idling.start();
+    constexpr qint64 step = 50;
+    while (queue.isEmpty() && !stop) {
+        const qint64 left = idleMs - idling.elapsed();
+        if (left <= 0)
+            return;
+        appended.wait(&queueMutex, static_cast<unsigned long>(qMin(left, step)));
+    }
 }
 
 // The replay thread's federation connection is its own, so an attempt holds
