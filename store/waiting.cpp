@@ -85,7 +85,12 @@ Waiting::~Waiting()
 void Waiting::addQuery(WaitingQuery* query, bool start)
 {
     QMutexLocker lock(&queueMutex);
-    store(query);
+    // A run that is on sends it soon: its mark goes in with it, so the replay
+    // needs no synced write of its own for it.
+    const bool markNow = isRunning() && !ending && isSheetInsert(query);
+    store(query, markNow);
+    if (markNow)
+        markedWhenStored.insert(query->sheetId);
     queue.append(query);
     appended.wakeAll();
     if (start)
@@ -344,14 +349,20 @@ bool Waiting::alreadyApplied(bool& applied)
 // is merely looked up at the federation before it is sent.
 bool Waiting::markInFlight()
 {
-    QList<qint64> ids{current->sheetId};
+    QList<qint64> ids;
     {
         QMutexLocker lock(&queueMutex);
+        marked.unite(markedWhenStored);
+        markedWhenStored.clear();
+        if (!marked.contains(current->sheetId))
+            ids.append(current->sheetId);
         for (const WaitingQuery* next : qAsConst(queue)) {
             if (isSheetInsert(next) && !marked.contains(next->sheetId))
                 ids.append(next->sheetId);
         }
     }
+    if (ids.isEmpty())
+        return true;
     QMutexLocker lock(&databaseMutex);
     if (!replayFile->markInFlight(ids))
         return false;
@@ -360,7 +371,7 @@ bool Waiting::markInFlight()
     return true;
 }
 
-void Waiting::store(WaitingQuery* query)
+void Waiting::store(WaitingQuery* query, bool markNow)
 {
     QMutexLocker lock(&databaseMutex);
     QSqlDatabase db = settingsDatabase->connection();
@@ -396,7 +407,7 @@ void Waiting::store(WaitingQuery* query)
         if (!values.exec())
             fail(values.errorText());
     }
-    if (query->lookUpFirst && isSheetInsert(query)) {
+    if ((query->lookUpFirst || markNow) && isSheetInsert(query)) {
         Query mark(settingsDatabase);
         mark.prepare(QStringLiteral("INSERT OR IGNORE INTO `waiting_inflight` (`qid`) VALUES (:qid)"));
         mark.bindValue(QStringLiteral(":qid"), id);
@@ -467,6 +478,7 @@ void Waiting::clearQueue()
     } catch (const Exceptions&) {
     }
     marked.clear();
+    markedWhenStored.clear();
     suspect.clear();
     closeRemote();
 }

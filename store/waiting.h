@@ -82,7 +82,7 @@ private:
     Attempt failed(const QSqlQuery& query);
     bool alreadyApplied(bool& applied);
     bool markInFlight();
-    void store(WaitingQuery* query);
+    void store(WaitingQuery* query, bool markNow);
     void remove(WaitingQuery*& query);
     bool setAside(WaitingQuery*& query);
     void forget(WaitingQuery*& query);
@@ -116,6 +116,9 @@ private:
     Query* prepared = nullptr;
     QString preparedText;
     QSet<qint64> marked;
+    // Sheet inserts marked in flight as they were stored, while this run was
+    // on; under queueMutex, taken into marked by the replay thread.
+    QSet<qint64> markedWhenStored;
     QSet<qint64> suspect;
     bool everySuspect = false;
     // The server's reason for refusing the statement in hand for its values.
