@@ -203,6 +203,53 @@ int main(int argc, char* argv[])
     }
     out << "blocked_shutdown_max_ms: " << BenchStats::longest(frozenStops) << "\n";
     out << "blocked_shutdown_healthy_max_ms: " << BenchStats::longest(healthyStops) << "\n";
+    // Live: statements one at a time as in play, each waited for until it
+    // has left the queue, alternated with a raw execute on an open
+    // connection; and the new connections the server counted meanwhile.
+    {
+        server.useWithReplayIdle(60);
+        auto connections = [&] {
+            QString text;
+            server.rootExec(QStringLiteral("SHOW GLOBAL STATUS LIKE 'Connections'"), &text);
+            return text.section(QLatin1Char('\t'), 1).trimmed().toInt();
+        };
+        constexpr int live = 200;
+        QVector<double> liveMs, rawMs;
+        RemoteDatabase* db = FederationServer::connect();
+        db->open();
+        int counted = 0;
+        {
+            Query raw(db);
+            raw.prepare(goalText);
+            Queue queue;
+            const int before = connections();
+            for (int i = 1; i <= live; ++i) {
+                QElapsedTimer t;
+                t.start();
+                queue.waiting->addQuery(new WaitingQuery(goalText, goalValues(7, i)), true);
+                while (queue.waiting->busy())
+                    QThread::usleep(20);
+                liveMs.append(t.nsecsElapsed() / 1e6);
+                const QMap<QString, QVariant> values = goalValues(8, i);
+                t.restart();
+                for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+                    raw.bindValue(it.key(), it.value());
+                raw.exec();
+                rawMs.append(t.nsecsElapsed() / 1e6);
+            }
+            // Less the look at the counter itself.
+            counted = connections() - before - 1;
+        }
+        FederationServer::drop(db);
+        const double statement = BenchStats::median(liveMs), execute = BenchStats::median(rawMs);
+        out << "live.statement_ms: " << statement << "\n";
+        out << "live.raw_execute_ms: " << execute << "\n";
+        out << "live.ratio: " << statement / std::max(0.001, execute) << "\n";
+        out << "live.connections: " << counted << "\n";
+        out << "live.statements: " << live << "\n";
+        server.use();
+    }
+
     FederationServer::useShared();
     return 0;
 }

@@ -81,6 +81,11 @@ int InstallSettings::federationReadTimeout()
     return qMax(1, number(QStringLiteral("federation/readtimeout"), 30));
 }
 
+int InstallSettings::replayIdleSeconds()
+{
+    return qMax(0, number(QStringLiteral("federation/replayidle"), 60));
+}
+
 qint64 InstallSettings::codeConstant(const QString& name)
 {
     bool ok = false;

@@ -26,6 +26,9 @@ public:
     // Seconds that a statement of the program's windows waits for the
     // federation's answer (federation/readtimeout, 30 unless set; at least 1).
     static int federationReadTimeout();
+    // Seconds that the replay keeps its connection and thread after the queue
+    // has emptied (federation/replayidle, 60 unless set; 0 closes at once).
+    static int replayIdleSeconds();
 
     // A constant of the code routines; throws SettingsException when the file
     // does not hold it as a whole number.

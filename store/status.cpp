@@ -48,7 +48,7 @@ void Status::run()
 
         if (!waiting)
             show(synchronize, 2, QStringLiteral("Waiting thread doesn't exist!"));
-        else if (waiting->isRunning())
+        else if (waiting->busy())
             show(synchronize, 1,
                  QStringLiteral("Synchronizing (") + QString::number(waiting->remaining() + 1)
                      + QStringLiteral(" remaining)"),

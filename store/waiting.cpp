@@ -4,6 +4,7 @@
 #include "databaseexception.h"
 #include "databaselock.h"
 #include "errorcodes.h"
+#include "installsettings.h"
 #include "logger.h"
 #include "onlinestate.h"
 #include "query.h"
@@ -13,6 +14,7 @@
 #include "settingshandler.h"
 #include "waitingquery.h"
 
+#include <QElapsedTimer>
 #include <QSqlError>
 
 namespace {
@@ -83,8 +85,14 @@ Waiting::~Waiting()
 void Waiting::addQuery(WaitingQuery* query, bool start)
 {
     QMutexLocker lock(&queueMutex);
-    store(query);
+    // A run that is on sends it soon: its mark goes in with it, so the replay
+    // needs no synced write of its own for it.
+    const bool markNow = isRunning() && !ending && isSheetInsert(query);
+    store(query, markNow);
+    if (markNow)
+        markedWhenStored.insert(query->sheetId);
     queue.append(query);
+    appended.wakeAll();
     if (start)
         startLocked();
 }
@@ -93,6 +101,7 @@ void Waiting::enqueue(WaitingQuery* query, bool start)
 {
     QMutexLocker lock(&queueMutex);
     queue.append(query);
+    appended.wakeAll();
     if (start)
         startLocked();
 }
@@ -101,6 +110,12 @@ int Waiting::remaining()
 {
     QMutexLocker lock(&queueMutex);
     return queue.size();
+}
+
+bool Waiting::busy()
+{
+    QMutexLocker lock(&queueMutex);
+    return current || !queue.isEmpty();
 }
 
 void Waiting::launch()
@@ -130,6 +145,7 @@ void Waiting::startLocked()
 void Waiting::run()
 {
     ending = false;
+    idleMs = InstallSettings::replayIdleSeconds() * 1000;
     replayRemote = remote->copy();
     replayFile = new QueueFile(settingsDatabase->getDatabaseName());
     {
@@ -146,6 +162,8 @@ void Waiting::run()
     while (!stop) {
         {
             QMutexLocker lock(&queueMutex);
+            if (queue.isEmpty())
+                idle();
             if (queue.isEmpty()) {
                 current = nullptr;
                 stop = true;
@@ -154,6 +172,8 @@ void Waiting::run()
                 emptied = true;
                 break;
             }
+            if (stop)
+                break;
             current = queue.takeFirst();
         }
         Attempt attempt = Attempt::Retry;
@@ -191,6 +211,23 @@ void Waiting::run()
     replayFile = nullptr;
     QSqlDatabase::removeDatabase(remoteName);
     QSqlDatabase::removeDatabase(fileName);
+}
+
+// Called under queueMutex with the queue empty: the connection stays open
+// until a statement is appended, the idle time has passed or the thread is
+// stopped, which it notices within a short step.
+void Waiting::idle()
+{
+    current = nullptr;
+    QElapsedTimer idling;
+    idling.start();
+    constexpr qint64 step = 50;
+    while (queue.isEmpty() && !stop) {
+        const qint64 left = idleMs - idling.elapsed();
+        if (left <= 0)
+            return;
+        appended.wait(&queueMutex, static_cast<unsigned long>(qMin(left, step)));
+    }
 }
 
 // The replay thread's federation connection is its own, so an attempt holds
@@ -312,14 +349,20 @@ bool Waiting::alreadyApplied(bool& applied)
 // is merely looked up at the federation before it is sent.
 bool Waiting::markInFlight()
 {
-    QList<qint64> ids{current->sheetId};
+    QList<qint64> ids;
     {
         QMutexLocker lock(&queueMutex);
+        marked.unite(markedWhenStored);
+        markedWhenStored.clear();
+        if (!marked.contains(current->sheetId))
+            ids.append(current->sheetId);
         for (const WaitingQuery* next : qAsConst(queue)) {
             if (isSheetInsert(next) && !marked.contains(next->sheetId))
                 ids.append(next->sheetId);
         }
     }
+    if (ids.isEmpty())
+        return true;
     QMutexLocker lock(&databaseMutex);
     if (!replayFile->markInFlight(ids))
         return false;
@@ -328,7 +371,7 @@ bool Waiting::markInFlight()
     return true;
 }
 
-void Waiting::store(WaitingQuery* query)
+void Waiting::store(WaitingQuery* query, bool markNow)
 {
     QMutexLocker lock(&databaseMutex);
     QSqlDatabase db = settingsDatabase->connection();
@@ -364,7 +407,7 @@ void Waiting::store(WaitingQuery* query)
         if (!values.exec())
             fail(values.errorText());
     }
-    if (query->lookUpFirst && isSheetInsert(query)) {
+    if ((query->lookUpFirst || markNow) && isSheetInsert(query)) {
         Query mark(settingsDatabase);
         mark.prepare(QStringLiteral("INSERT OR IGNORE INTO `waiting_inflight` (`qid`) VALUES (:qid)"));
         mark.bindValue(QStringLiteral(":qid"), id);
@@ -435,6 +478,7 @@ void Waiting::clearQueue()
     } catch (const Exceptions&) {
     }
     marked.clear();
+    markedWhenStored.clear();
     suspect.clear();
     closeRemote();
 }

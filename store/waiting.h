@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QSet>
 #include <QString>
+#include <QWaitCondition>
 
 class Query;
 class QSqlQuery;
@@ -20,8 +21,10 @@ class WaitingQuery;
 // The persistent queue of statements for the federation and the thread that
 // replays it, one statement at a time and in order, whenever the federation
 // can be reached. A statement is stored in the settings file before it counts
-// as queued, so it survives a restart; the thread runs only while statements
-// wait.
+// as queued, so it survives a restart. The thread runs while statements
+// wait and keeps its connection for the installation's idle time after the
+// queue has emptied, so steady play costs no new connection per change; then
+// it closes the connection and ends.
 //
 // A statement that fails for want of a connection or of rights waits at the
 // head of the queue, and problem() says why. One that the federation refuses
@@ -44,6 +47,9 @@ public:
     void enqueue(WaitingQuery* query, bool start);
     // Statements waiting behind the one being replayed.
     int remaining();
+    // Whether a statement waits or is being replayed; false while the thread
+    // only idles with its connection open.
+    bool busy();
     void launch() override;
 
     // Why the statement at the head waits; empty while the queue moves.
@@ -71,11 +77,12 @@ private:
     enum class Attempt { Done, Retry, Refused };
 
     void startLocked();
+    void idle();
     Attempt execute();
     Attempt failed(const QSqlQuery& query);
     bool alreadyApplied(bool& applied);
     bool markInFlight();
-    void store(WaitingQuery* query);
+    void store(WaitingQuery* query, bool markNow);
     void remove(WaitingQuery*& query);
     bool setAside(WaitingQuery*& query);
     void forget(WaitingQuery*& query);
@@ -88,6 +95,9 @@ private:
     SettingsDatabase* settingsDatabase;
     QList<WaitingQuery*> queue;
     QMutex queueMutex;
+    // Woken under queueMutex when a statement is appended.
+    QWaitCondition appended;
+    int idleMs = 0;
     QMutex& databaseMutex;
     WaitingQuery* current = nullptr;
     QMap<QChar, QChar> accents;
@@ -106,6 +116,9 @@ private:
     Query* prepared = nullptr;
     QString preparedText;
     QSet<qint64> marked;
+    // Sheet inserts marked in flight as they were stored, while this run was
+    // on; under queueMutex, taken into marked by the replay thread.
+    QSet<qint64> markedWhenStored;
     QSet<qint64> suspect;
     bool everySuspect = false;
     // The server's reason for refusing the statement in hand for its values.

@@ -1,6 +1,7 @@
 #include "clocksource.h"
 #include "databaseexception.h"
 #include "databaselock.h"
+#include "installsettings.h"
 #include "logger.h"
 #include "onlinestate.h"
 #include "query.h"
@@ -16,6 +17,7 @@
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -53,6 +55,7 @@ class QueueTest : public QObject
     std::unique_ptr<SettingsDatabase> file;
     std::unique_ptr<SettingsHandler> handler;
     std::unique_ptr<RemoteDatabase> remote;
+    QTemporaryDir settings;
 
     void drop()
     {
@@ -73,6 +76,12 @@ private slots:
     {
         Logger::instance();
         OnlineState::setForcedOffline(true);
+        // A run ends as soon as it finds the queue empty.
+        QFile ini(settings.filePath(QStringLiteral("tavlon.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[federation]\nreplayidle=0\n");
+        ini.close();
+        InstallSettings::setPath(ini.fileName());
     }
 
     void init()

@@ -500,6 +500,72 @@ private slots:
         FederationServer::useShared();
     }
 
+    // Changes of steady play, one at a time, share the replay's connection;
+    // once the idle time has passed without a change it is closed and the
+    // thread ends.
+    void idleReplayKeepsItsConnection()
+    {
+        FederationServer server;
+        QVERIFY2(server.start(), qPrintable(server.lastError()));
+        QVERIFY(server.useWithReplayIdle(2));
+        const int game = 9113;
+        auto connections = [&] {
+            QString out;
+            return server.rootExec(QStringLiteral("SHOW GLOBAL STATUS LIKE 'Connections'"), &out)
+                       ? out.section(QLatin1Char('\t'), 1).trimmed().toInt()
+                       : -1;
+        };
+        auto replaying = [&] {
+            QString out;
+            return server.rootExec(
+                       QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER='tavlon'"), &out)
+                       ? out.trimmed().toInt()
+                       : -1;
+        };
+        {
+            Program program;
+            const int before = connections();
+            QVERIFY(before > 0);
+            for (int i = 1; i <= 5; ++i) {
+                program.waiting->addQuery(goal(game, 1000 + i, i), true);
+                QTRY_VERIFY(!program.waiting->busy());
+            }
+            QVERIFY(program.waiting->isRunning());
+            // The replay's one connection, and the look at the counter.
+            QCOMPARE(connections() - before, 2);
+            QCOMPARE(replaying(), 1);
+            QTRY_VERIFY_WITH_TIMEOUT(!program.waiting->isRunning(), 15000);
+            QTRY_COMPARE(replaying(), 0);
+            QCOMPARE(program.stored(), 0);
+            QCOMPARE(arrived(game), expected(1, 5));
+        }
+        FederationServer::useShared();
+    }
+
+    // Shut-down while the replay idles with its connection open does not
+    // wait out the idle time.
+    void shutDownWhileIdle()
+    {
+        FederationServer server;
+        QVERIFY2(server.start(), qPrintable(server.lastError()));
+        QVERIFY(server.useWithReplayIdle(600));
+        qint64 ms = -1;
+        {
+            Program program;
+            program.waiting->addQuery(goal(9114, 1001, 1), true);
+            QTRY_VERIFY(!program.waiting->busy());
+            QVERIFY(program.waiting->isRunning());
+            QElapsedTimer t;
+            t.start();
+            delete program.waiting;
+            program.waiting = nullptr;
+            ms = t.elapsed();
+            QCOMPARE(program.stored(), 0);
+        }
+        QVERIFY2(ms < 10000, qPrintable(QString::number(ms)));
+        FederationServer::useShared();
+    }
+
     // A program killed again and again while it replays, every change that
     // reaches the federation written down there by a trigger: no statement
     // is applied twice, but for the one in flight at a kill (an update; a

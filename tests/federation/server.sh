@@ -64,6 +64,7 @@ GRANT INSERT, UPDATE, DELETE ON \`$database\`.\`v4_Tavlon\` TO 'tavlon'@'127.0.0
 GRANT UPDATE ON \`$database\`.\`v2_cal\` TO 'tavlon'@'127.0.0.1';
 FLUSH PRIVILEGES;
 SQL
+    # The tests wait for the replay thread to end once the queue is empty.
     umask 077
     {
         echo "[federation]"
@@ -72,6 +73,7 @@ SQL
         echo "database=$database"
         echo "user=tavlon"
         echo "password=$password"
+        echo "replayidle=0"
         echo
         sed -n '/^\[codes\]/,/^\[/{/^\[/!p;/^\[codes\]/p}' "$root/resources/tavlon.example.ini"
     } >"$dir/env.ini.new"

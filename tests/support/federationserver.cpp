@@ -14,6 +14,7 @@
 #include <QTcpServer>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 
 namespace {
@@ -152,16 +153,29 @@ QString FederationServer::directory() const
 
 bool FederationServer::useWithReadTimeout(int seconds) const
 {
+    return useWithFederation("readtimeout", seconds, QStringLiteral("/env-readtimeout.ini"));
+}
+
+bool FederationServer::useWithReplayIdle(int seconds) const
+{
+    return useWithFederation("replayidle", seconds, QStringLiteral("/env-replayidle.ini"));
+}
+
+bool FederationServer::useWithFederation(const QByteArray& key, int value, const QString& fileName) const
+{
     QFile source(envPath());
     if (!source.open(QIODevice::ReadOnly))
         return false;
-    QByteArray text = source.readAll();
-    const QByteArray section = "[federation]\n";
-    const int at = text.indexOf(section);
+    QList<QByteArray> lines = source.readAll().split('\n');
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [&](const QByteArray& line) { return line.startsWith(key + '='); }),
+                lines.end());
+    const int at = lines.indexOf("[federation]");
     if (at < 0)
         return false;
-    text.insert(at + section.size(), "readtimeout=" + QByteArray::number(seconds) + "\n");
-    const QString path = directory() + QStringLiteral("/env-readtimeout.ini");
+    lines.insert(at + 1, key + '=' + QByteArray::number(value));
+    const QByteArray text = lines.join('\n');
+    const QString path = directory() + fileName;
     QFile copy(path);
     if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate) || copy.write(text) != text.size())
         return false;

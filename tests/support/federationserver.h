@@ -1,6 +1,7 @@
 #ifndef FEDERATIONSERVER_H
 #define FEDERATIONSERVER_H
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -59,6 +60,8 @@ public:
     // The same, with the windows' read timeout of the federation set to
     // seconds (a copy of env.ini beside it).
     bool useWithReadTimeout(int seconds) const;
+    // The same, with the replay's idle time set to seconds.
+    bool useWithReplayIdle(int seconds) const;
     QString envPath() const;
     QString directory() const;
     int port() const { return serverPort; }
@@ -75,6 +78,7 @@ private:
     static bool rootExecAt(const QString& socket, const QString& sql, QString* output, QString* error);
     static QStringList rootArguments(const QString& socket, const QString& sql);
     bool waitReady();
+    bool useWithFederation(const QByteArray& key, int value, const QString& fileName) const;
 
     QTemporaryDir folder;
     QProcess* server = nullptr;
