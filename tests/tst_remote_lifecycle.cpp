@@ -38,6 +38,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QResizeEvent>
@@ -49,6 +50,8 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 // The life of a game in the main window against a private federation: open,
 // load, close, start, end, lock and send, and what each does when it fails.
@@ -214,6 +217,38 @@ void answerStop(ModalAnswerer& answer, Tavlon* window, int period, int minute, i
         .fill("pinA", slotPin(Signature::FirstReferee, gameNr, season, clubA, clubB))
         .fill("pinB", slotPin(Signature::SecondReferee, gameNr, season, clubA, clubB))
         .press("Confirm");
+}
+
+// The mode bits of a file or folder; -1 when it is not there.
+int modeOf(const QString& path)
+{
+    struct stat found;
+    return ::stat(QFile::encodeName(path).constData(), &found) == 0 ? int(found.st_mode & 07777) : -1;
+}
+
+// Every folder and file below the working folder's games/, logs/ and pdf/
+// whose mode is not 0700 (folders) or 0600 (files), with its mode; and the
+// count of files checked.
+QStringList notOwnersAlone(int* files)
+{
+    QStringList open;
+    *files = 0;
+    for (const QString& top : {QStringLiteral("games"), QStringLiteral("logs"), QStringLiteral("pdf")}) {
+        const QString root = QDir::current().absoluteFilePath(top);
+        QStringList paths{root};
+        QDirIterator below(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                           QDirIterator::Subdirectories);
+        while (below.hasNext())
+            paths << below.next();
+        for (const QString& path : paths) {
+            const bool folder = QFileInfo(path).isDir();
+            *files += folder ? 0 : 1;
+            const int mode = modeOf(path);
+            if (mode != (folder ? 0700 : 0600))
+                open << path + QStringLiteral(": ") + QString::number(mode, 8);
+        }
+    }
+    return open;
 }
 
 // The federation's team rows and calendar row as seeded.
@@ -1052,6 +1087,47 @@ private slots:
             window->closeGame();
             QCOMPARE(fileValue(path, teams).toString(), expected);
         }
+    }
+
+    // On a computer that several people log in to, what the program writes
+    // is its user's alone, whatever the umask: the folders 0700, the settings
+    // file, the downloaded game file, the log and the printed sheet 0600. A
+    // file that is there already keeps its mode.
+    void filesAreTheOwnersAlone()
+    {
+        struct Umask {
+            const mode_t kept = ::umask(0);
+            ~Umask() { ::umask(kept); }
+        } openToAll;
+        UrlRecorder opened;
+        openWindow();
+        coachesSign();
+        Logger::instance()->log(QStringLiteral("A line of this run."), QStringLiteral("GUI"));
+        action(window, "actionTavlon")->trigger();
+        QCOMPARE(opened.urls.size(), 1);
+        const QString sheet = opened.urls.first().toLocalFile();
+        const QString settings = window->settingsDatabase->getDatabaseName();
+        const QString log = Logger::instance()->fileName();
+        for (const QString& made : {settings, path, log, sheet})
+            QVERIFY2(QFile::exists(made), qPrintable(made));
+        int files = 0;
+        QStringList open = notOwnersAlone(&files);
+        QVERIFY2(open.isEmpty(), qPrintable(open.join(QLatin1Char('\n'))));
+        QVERIFY(files >= 4);
+
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+        QCOMPARE(::chmod(QFile::encodeName(sheet).constData(), 0644), 0);
+        QCOMPARE(::chmod(QFile::encodeName(settings).constData(), 0660), 0);
+        closeWindow();
+        // Opened again and closed: the stored game is read and gets its lock row.
+        openWindow();
+        action(window, "actionTavlon")->trigger();
+        QCOMPARE(opened.urls.size(), 2);
+        window->closeGame();
+        QCOMPARE(rowsOf(path, QStringLiteral("LOCK")), 2);
+        QCOMPARE(modeOf(path), 0640);
+        QCOMPARE(modeOf(sheet), 0644);
+        QCOMPARE(modeOf(settings), 0660);
     }
 
     // The print action and the print button write the open game's sheet and
