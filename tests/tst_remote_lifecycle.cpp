@@ -12,6 +12,7 @@
 #include "logger.h"
 #include "modalanswerer.h"
 #include "onlinestate.h"
+#include "pinthrottle.h"
 #include "player.h"
 #include "playertab.h"
 #include "playertablewidget.h"
@@ -1087,6 +1088,112 @@ private slots:
             window->closeGame();
             QCOMPARE(fileValue(path, teams).toString(), expected);
         }
+    }
+
+    // Tries the codes one after another in the PIN or unlock dialog that the
+    // trigger opens (the licence typed unless empty), each refused with the
+    // message given or, with none, accepted; a refused last try cancels.
+    void tryCodes(const std::function<void()>& trigger, const QString& license,
+                  const QList<QPair<QString, QString>>& tries)
+    {
+        ModalAnswerer answer;
+        for (const auto& entry : tries) {
+            ModalAnswerer::Step& step = answer.expect("SignatureInfo");
+            if (!license.isEmpty())
+                step.fill("license", license);
+            step.fill("pin", entry.first).press("Ok");
+            if (!entry.second.isEmpty())
+                answer.expect("ErrorBox").containing(entry.second).press(QMessageBox::Ok);
+        }
+        if (!tries.last().second.isEmpty())
+            answer.expect("SignatureInfo").press("Cancel");
+        trigger();
+        QVERIFY2(answer.verify(), qPrintable(answer.report()));
+    }
+
+    // Five wrong PINs or unlock codes of one licence make it wait, announced
+    // by the fifth; a restart of the window gives no free tries back, and
+    // another licence is not held back. The settings file keeps the count,
+    // never what was typed.
+    void wrongEntriesWaitAcrossARestart_data()
+    {
+        QTest::addColumn<bool>("unlock");
+        QTest::newRow("coach's PIN") << false;
+        QTest::newRow("unlock code") << true;
+    }
+
+    void wrongEntriesWaitAcrossARestart()
+    {
+        QFETCH(bool, unlock);
+        if (unlock)
+            allowUnlock();
+        openWindow();
+        if (unlock)
+            startGame();
+        const int season = window->gameHandler->season.toInt();
+        const int clubA = window->teamA->clubNumber;
+        const int clubB = window->teamB->clubNumber;
+        const int license = unlock ? 900001 : window->teamA->coach->licenseNumber;
+        const int other = unlock ? 900003 : window->teamB->coach->licenseNumber;
+        auto right = [&](int who) {
+            return unlock ? unlockCode(who, 99)
+                          : slotPin(who == license ? Signature::CoachA : Signature::CoachB, gameNr, season, clubA, clubB);
+        };
+        auto trigger = [&](int who) {
+            return [this, unlock, who, license] {
+                if (unlock)
+                    action(window, "actionUnlock")->trigger();
+                else
+                    static_cast<PlayerTab*>((who == license ? window->teamTabsA : window->teamTabsB)
+                                                .value(PlayersTabIndex))->signButton->click();
+            };
+        };
+        const QString typedLicense = unlock ? QString::number(license) : QString();
+        QString wrong = right(license);
+        wrong[3] = wrong.at(3) == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
+        const QString invalid =
+            unlock ? QStringLiteral("The entered unlock code isn't valid.") : QStringLiteral("The entered pin isn't valid.");
+        const QString wait = QStringLiteral("Too many wrong entries for license %1!\nPlease wait %2 seconds and try again.")
+                                 .arg(license);
+        QList<QPair<QString, QString>> tries;
+        for (int i = 0; i < 4; ++i)
+            tries.append({wrong, invalid});
+        tries.append({wrong, invalid + QLatin1Char('\n') + wait.arg(30)});
+        tryCodes(trigger(license), typedLicense, tries);
+
+        const QString settings = window->settingsDatabase->getDatabaseName();
+        closeWindow();
+        const QString kept = fileValue(settings, QStringLiteral("SELECT group_concat(kind || ' ' || license || ' ' || "
+                                                                "misses || ' ' || waitUntil || ' ' || waitLength, '; ') "
+                                                                "FROM wrong_tries")).toString();
+        QVERIFY2(kept.startsWith((unlock ? QStringLiteral("unlock ") : QStringLiteral("pin ")) + QString::number(license)
+                                 + QStringLiteral(" 5 ")),
+                 qPrintable(kept));
+        QVERIFY2(!kept.contains(wrong) && !kept.contains(right(license)) && !kept.contains(QLatin1Char(';')),
+                 qPrintable(kept));
+
+        // A program started anew has nothing in memory.
+        PinThrottle::pins().clear();
+        PinThrottle::unlockCodes().clear();
+        openWindow();
+        ClockSource::setFixedNow(ClockSource::now().addSecs(10));
+        tryCodes(trigger(license), typedLicense, {{right(license), wait.arg(20)}});
+        QVERIFY(unlock ? Tavlon::interfaceLocked : !window->game->isSigned(Signature::CoachA));
+        // Another licence is not held back.
+        tryCodes(trigger(other), unlock ? QString::number(other) : QString(), {{right(other), QString()}});
+        if (unlock) {
+            QVERIFY(!Tavlon::interfaceLocked);
+            QCOMPARE(fileValue(path, QStringLiteral("SELECT Licence_A FROM v4_Tavlon WHERE CodeId='UNLCK'")).toInt(),
+                     other);
+            action(window, "actionLock")->trigger();
+            QVERIFY(Tavlon::interfaceLocked);
+        } else {
+            QVERIFY(window->game->isSigned(Signature::CoachB));
+        }
+        ClockSource::setFixedNow(ClockSource::now().addSecs(20));
+        tryCodes(trigger(license), typedLicense, {{right(license), QString()}});
+        QVERIFY(unlock ? !Tavlon::interfaceLocked : window->game->isSigned(Signature::CoachA));
+        QCOMPARE(fileValue(settings, QStringLiteral("SELECT COUNT(*) FROM wrong_tries")).toInt(), 0);
     }
 
     // On a computer that several people log in to, what the program writes
