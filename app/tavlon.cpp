@@ -10,6 +10,7 @@
 #include "installsettings.h"
 #include "internetnotifier.h"
 #include "logger.h"
+#include "pinthrottle.h"
 #include "preferencedialog.h"
 #include "preferences.h"
 #include "remotedatabase.h"
@@ -84,6 +85,7 @@ Tavlon::~Tavlon()
     delete synchronizeNotifier;
     synchronizeNotifier = nullptr;
 
+    PinThrottle::stopUsing(settingsHandler);
     delete settingsHandler;
     settingsHandler = nullptr;
 
@@ -126,6 +128,7 @@ void Tavlon::initDatabases()
         if (!settingsDatabase->damageNotice().isEmpty())
             errorBox.exec(settingsDatabase->damageNotice());
         settingsHandler = new SettingsHandler(settingsDatabase);
+        PinThrottle::useStore(settingsHandler);
         log(QStringLiteral("Handler of settings database created!"), db);
         remoteDatabase = RemoteDatabase::fromInstallSettings(&network);
         log(QStringLiteral("Connection to federation database created!"), db);
@@ -177,6 +180,7 @@ void Tavlon::dropNewSettingsFile()
     // The replay thread holds the handler; it goes first.
     delete waiting;
     waiting = nullptr;
+    PinThrottle::stopUsing(settingsHandler);
     delete settingsHandler;
     settingsHandler = nullptr;
     if (!settingsDatabase)

@@ -1,5 +1,7 @@
 #include "logger.h"
 
+#include "owneronly.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -33,8 +35,9 @@ Logger::Logger()
     sortByColumn(0, Qt::DescendingOrder);
 
     const QString folder = QDir::current().absolutePath() + QStringLiteral("/logs/");
-    QDir().mkpath(folder);
+    OwnerOnly::makePath(folder);
     file = new QFile(folder + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz")) + QStringLiteral(".log"));
+    OwnerOnly::createFile(file->fileName());
     // A log that cannot be opened only loses the file lines; the table goes on.
     file->open(QIODevice::WriteOnly | QIODevice::Text);
     stream = new QTextStream(file);

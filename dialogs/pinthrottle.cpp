@@ -1,68 +1,140 @@
 #include "pinthrottle.h"
 
 #include "clocksource.h"
+#include "exceptions.h"
 #include "logger.h"
+#include "settingshandler.h"
 #include "signatureexception.h"
+
+SettingsHandler* PinThrottle::store = nullptr;
+
+namespace {
+qint64 nowMs()
+{
+    return ClockSource::now().toMSecsSinceEpoch();
+}
+}
 
 PinThrottle& PinThrottle::pins()
 {
-    static PinThrottle single(QStringLiteral("license "));
+    static PinThrottle single(QStringLiteral("pin"), QStringLiteral("license "));
     return single;
 }
 
 PinThrottle& PinThrottle::unlockCodes()
 {
-    static PinThrottle single{QString()};
+    static PinThrottle single(QStringLiteral("unlock"), QStringLiteral("unlock codes for license "));
     return single;
 }
 
-void PinThrottle::checkNotWaiting(int key) const
+void PinThrottle::useStore(SettingsHandler* handler)
 {
-    const qint64 left = waitLeft(key);
-    if (left <= 0)
-        return;
-    const qint64 seconds = (left + 999) / 1000;
-    const QString who = subject.isEmpty() ? QString() : QStringLiteral(" for ") + subject + QString::number(key);
-    throw SignatureException(QStringLiteral("Too many wrong entries") + who + QStringLiteral("!\nPlease wait ")
-                                 + QString::number(seconds) + QStringLiteral(" seconds and try again."),
-                             0);
+    store = handler;
 }
 
-qint64 PinThrottle::waitLeft(int key) const
+void PinThrottle::stopUsing(SettingsHandler* handler)
 {
-    const auto it = counts.constFind(key);
-    if (it == counts.constEnd())
-        return 0;
-    const qint64 left = it->waitUntil - ClockSource::elapsedMs();
+    if (store == handler)
+        store = nullptr;
+}
+
+QString PinThrottle::waitMessage(int license, qint64 leftMs)
+{
+    const qint64 seconds = (leftMs + 999) / 1000;
+    return QStringLiteral("Too many wrong entries for license ") + QString::number(license)
+           + QStringLiteral("!\nPlease wait ") + QString::number(seconds) + QStringLiteral(" seconds and try again.");
+}
+
+// The file's count when there is a file that answers; the run's otherwise.
+PinThrottle::Count PinThrottle::countOf(int license) const
+{
+    if (store) {
+        try {
+            Count count;
+            store->loadWrongTries(kind, license, count.misses, count.waitUntil, count.waitMs);
+            return count;
+        } catch (const Exceptions&) {
+        }
+    }
+    return counts.value(license);
+}
+
+void PinThrottle::keep(int license, const Count& count)
+{
+    if (count.misses > 0)
+        counts.insert(license, count);
+    else
+        counts.remove(license);
+    if (!store)
+        return;
+    try {
+        if (count.misses > 0)
+            store->storeWrongTries(kind, license, count.misses, count.waitUntil, count.waitMs);
+        else
+            store->clearWrongTries(kind, license);
+    } catch (const Exceptions&) {
+        // The run's count still holds.
+    }
+}
+
+void PinThrottle::checkNotWaiting(int license) const
+{
+    const qint64 left = waitLeft(license);
+    if (left > 0)
+        throw SignatureException(waitMessage(license, left), 0);
+}
+
+qint64 PinThrottle::waitLeft(int license) const
+{
+    const Count count = countOf(license);
+    const qint64 left = qMin(count.waitUntil - nowMs(), count.waitMs);
     return left > 0 ? left : 0;
 }
 
-void PinThrottle::miss(int key, int license)
+qint64 PinThrottle::miss(int license)
 {
-    Count& count = counts[key];
+    Count count = countOf(license);
     ++count.misses;
-    if (count.misses < freeTries)
-        return;
-    qint64 wait = firstWaitMs;
-    for (int i = freeTries; i < count.misses && wait < longestWaitMs; ++i)
-        wait *= 2;
-    if (wait > longestWaitMs)
-        wait = longestWaitMs;
-    count.waitUntil = ClockSource::elapsedMs() + wait;
-    // Who and how long, never what was typed.
-    const QString who = subject.isEmpty() ? QStringLiteral("unlock codes, the last for license ") : subject;
-    Logger::instance()->log(QStringLiteral("Too many wrong entries for ") + who + QString::number(license)
-                                + QStringLiteral(": next try in ")
-                                + QString::number(wait / 1000) + QStringLiteral(" seconds."),
-                            QStringLiteral("Sign"));
+    qint64 wait = 0;
+    if (count.misses >= freeTries) {
+        wait = firstWaitMs;
+        for (int i = freeTries; i < count.misses && wait < longestWaitMs; ++i)
+            wait *= 2;
+        if (wait > longestWaitMs)
+            wait = longestWaitMs;
+        count.waitUntil = nowMs() + wait;
+        count.waitMs = wait;
+    }
+    keep(license, count);
+    if (wait > 0)
+        // Who and how long, never what was typed.
+        Logger::instance()->log(QStringLiteral("Too many wrong entries for ") + logged + QString::number(license)
+                                    + QStringLiteral(": next try in ") + QString::number(wait / 1000)
+                                    + QStringLiteral(" seconds."),
+                                QStringLiteral("Sign"));
+    return wait;
 }
 
-void PinThrottle::hit(int key)
+void PinThrottle::refuse(int license, const QString& message)
 {
-    counts.remove(key);
+    const qint64 wait = miss(license);
+    if (wait > 0)
+        throw SignatureException(message + QLatin1Char('\n') + waitMessage(license, wait), 0);
+    throw SignatureException(message, 0);
+}
+
+void PinThrottle::hit(int license)
+{
+    keep(license, Count());
 }
 
 void PinThrottle::clear()
 {
     counts.clear();
+    if (!store)
+        return;
+    try {
+        store->clearWrongTries(kind, -1);
+    } catch (const Exceptions&) {
+    }
 }

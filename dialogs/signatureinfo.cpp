@@ -210,8 +210,7 @@ void SignatureInfo::checkPin(const QString& pin, Person* person, int type)
         throttle.hit(license);
         return;
     }
-    throttle.miss(license, license);
-    refuse(QStringLiteral("The entered pin isn't valid."));
+    throttle.refuse(license, QStringLiteral("The entered pin isn't valid."));
 }
 
 void SignatureInfo::checkUnlockCode(int license, const QString& code)
@@ -228,10 +227,9 @@ void SignatureInfo::checkUnlockCode(int license, const QString& code)
     if (!allowed)
         refuse(QStringLiteral("You don't have the necessary access rights to unlock Tavlon!"));
     PinThrottle& throttle = PinThrottle::unlockCodes();
-    throttle.checkNotWaiting(PinThrottle::unlockKey);
-    if (code != unlockCode(license, club)) {
-        throttle.miss(PinThrottle::unlockKey, license);
-        refuse(QStringLiteral("The entered unlock code isn't valid."));
-    }
-    throttle.hit(PinThrottle::unlockKey);
+    throttle.checkNotWaiting(license);
+    // Both codes compared still count as one try.
+    if (!isUnlockCode(license, club, code))
+        throttle.refuse(license, QStringLiteral("The entered unlock code isn't valid."));
+    throttle.hit(license);
 }

@@ -80,8 +80,7 @@ void UnfinishedGame::checkPin(const QString& pin, Person* person, int type)
         throttle.hit(license);
         return;
     }
-    throttle.miss(license, license);
-    throw SignatureException(named + QStringLiteral(") isn't correct."), 0);
+    throttle.refuse(license, named + QStringLiteral(") isn't correct."));
 }
 
 double UnfinishedGame::timeFromCombos(QComboBox* per, QComboBox* min, QComboBox* sec)

@@ -120,7 +120,8 @@ QString personPin(int license, int club)
     return text.right(4);
 }
 
-QString unlockCode(int license, int club)
+namespace {
+QString unlockCodeAt(int license, int club, const QDateTime& now)
 {
     const qint64 step = constant("unlockStep", 1, int32Max);
     const qint64 modulus = constant("unlockModulus", int32Min, int32Max);
@@ -130,7 +131,6 @@ QString unlockCode(int license, int club)
     if (modulus == 0)
         refuse(QStringLiteral("unlockModulus"));
 
-    const QDateTime now = ClockSource::now();
     const qint64 seconds = now.toSecsSinceEpoch();
     qint64 offset = seconds % step;
     if (offset < 0)
@@ -155,6 +155,19 @@ QString unlockCode(int license, int club)
     // Always eight digits: the unlock dialog takes exactly eight.
     const quint64 magnitude = v < 0 ? quint64(0) - quint64(v) : quint64(v);
     return QString::number(magnitude).rightJustified(8, QLatin1Char('0')).left(8);
+}
+}
+
+QString unlockCode(int license, int club)
+{
+    return unlockCodeAt(license, club, ClockSource::now());
+}
+
+bool isUnlockCode(int license, int club, const QString& typed)
+{
+    const qint64 step = constant("unlockStep", 1, int32Max);
+    const QDateTime now = ClockSource::now();
+    return typed == unlockCodeAt(license, club, now) || typed == unlockCodeAt(license, club, now.addSecs(-step));
 }
 
 QString accessCodeFromTime(int gameNumber, const QDateTime& time)

@@ -19,6 +19,9 @@ QString personPin(int license, int club);
 
 // Code that reopens a locked sheet, valid for one time step: eight decimal digits.
 QString unlockCode(int license, int club);
+// Whether the typed text is the unlock code of the current time step or of the
+// one before: a code read out just before a step ends still works just after.
+bool isUnlockCode(int license, int club, const QString& typed);
 
 // The access code of a game played at the given date and time.
 QString accessCodeFromTime(int gameNumber, const QDateTime& time);

@@ -7,6 +7,7 @@
 #include "goal.h"
 #include "goaliechange.h"
 #include "official.h"
+#include "owneronly.h"
 #include "penalty.h"
 #include "player.h"
 #include "referee.h"
@@ -132,13 +133,16 @@ QString SheetPrinter::folderOf(const Game* game)
 {
     const QString folder = QDir::currentPath() + QStringLiteral("/pdf/") + game->handler->season + QLatin1Char('/');
     // A folder that can't be made shows as the painter failing to begin.
-    QDir().mkpath(folder);
+    OwnerOnly::makePath(folder);
     return folder;
 }
 
 bool SheetPrinter::writeSheet(Game* game, const QString& fileName)
 {
     printer->setOutputFileName(fileName);
+    // The printer writes into the file as it finds it, so a new sheet is the
+    // owner's alone and a sheet printed again keeps its mode.
+    OwnerOnly::createFile(fileName);
     if (!painter.begin(printer.get()))
         return false;
     try {

@@ -3,6 +3,7 @@
 #include "clocksource.h"
 #include "databaseexception.h"
 #include "errorcodes.h"
+#include "owneronly.h"
 
 #include <QMutex>
 #include <QSqlError>
@@ -58,6 +59,11 @@ void Database::open()
 {
     if (db.isOpen())
         return;
+    // SQLite makes a new file readable by everyone, and its journals take the
+    // file's mode: the file is made first, the owner's alone.
+    const QString file = db.databaseName();
+    if (db.driverName() == QLatin1String("QSQLITE") && !file.isEmpty() && file != QLatin1String(":memory:"))
+        OwnerOnly::createFile(file);
     if (!db.open())
         throw DatabaseException(name + QStringLiteral(" database: ") + db.lastError().text(), ErrorCode::CannotOpen);
     try {

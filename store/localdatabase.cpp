@@ -2,6 +2,7 @@
 
 #include "databaseexception.h"
 #include "errorcodes.h"
+#include "owneronly.h"
 #include "query.h"
 
 #include <QDir>
@@ -16,8 +17,7 @@ LocalDatabase::LocalDatabase(const QString& driver, const QString& name, const Q
     folder = QDir::current().absolutePath() + QStringLiteral("/games/");
     if (fileName != QLatin1String("settings"))
         folder += season + QLatin1Char('/');
-    if (!QDir(folder).exists())
-        QDir().mkpath(folder);
+    OwnerOnly::makePath(folder);
     databaseName = folder + fileName + QStringLiteral(".sqlite");
     existed = QFile::exists(databaseName);
     db.setDatabaseName(databaseName);

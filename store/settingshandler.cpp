@@ -33,6 +33,11 @@ SettingsHandler::SettingsHandler(SettingsDatabase* database)
         throw DatabaseException(QStringLiteral("The given database doesn't exist!"), ErrorCode::General);
     QMutexLocker lock(&DatabaseLock::mutex());
     database->open();
+    // A settings file of an older run may not have the table yet.
+    Query create(database);
+    create.execText(QStringLiteral("CREATE TABLE IF NOT EXISTS `wrong_tries` (`kind` TEXT NOT NULL, `license` "
+                                   "INTEGER NOT NULL, `misses` INTEGER NOT NULL, `waitUntil` INTEGER NOT NULL, "
+                                   "`waitLength` INTEGER NOT NULL, PRIMARY KEY (`kind`, `license`))"));
 }
 
 SettingsHandler::~SettingsHandler()
@@ -269,4 +274,55 @@ QList<WaitingQuery*> SettingsHandler::loadWaitingQueries()
         result.append(query);
     }
     return result;
+}
+
+void SettingsHandler::runOnWrongTries(Query& query, const QString& sql, const QMap<QString, QVariant>& values)
+{
+    query.prepareAndBind(sql, values);
+    if (!query.exec())
+        throw DatabaseException(QStringLiteral("The count of wrong entries couldn't be used! Error:\n")
+                                    + query.errorText(),
+                                ErrorCode::General);
+}
+
+bool SettingsHandler::loadWrongTries(const QString& kind, int license, int& misses, qint64& waitUntil, qint64& waitMs)
+{
+    QMutexLocker lock(&DatabaseLock::mutex());
+    Query query(database);
+    runOnWrongTries(query,
+                    QStringLiteral("SELECT `misses`, `waitUntil`, `waitLength` FROM `wrong_tries` WHERE `kind`=:kind "
+                                   "AND `license`=:license"),
+                    {{QStringLiteral(":kind"), kind}, {QStringLiteral(":license"), license}});
+    const bool found = query.next();
+    misses = found ? query.value(0).toInt() : 0;
+    waitUntil = found ? query.value(1).toLongLong() : 0;
+    waitMs = found ? query.value(2).toLongLong() : 0;
+    return found;
+}
+
+void SettingsHandler::storeWrongTries(const QString& kind, int license, int misses, qint64 waitUntil, qint64 waitMs)
+{
+    QMutexLocker lock(&DatabaseLock::mutex());
+    Query query(database);
+    runOnWrongTries(query,
+                    QStringLiteral("INSERT OR REPLACE INTO `wrong_tries` (`kind`, `license`, `misses`, `waitUntil`, "
+                                   "`waitLength`) VALUES (:kind, :license, :misses, :until, :length)"),
+                    {{QStringLiteral(":kind"), kind},
+                     {QStringLiteral(":license"), license},
+                     {QStringLiteral(":misses"), misses},
+                     {QStringLiteral(":until"), waitUntil},
+                     {QStringLiteral(":length"), waitMs}});
+}
+
+void SettingsHandler::clearWrongTries(const QString& kind, int license)
+{
+    QMutexLocker lock(&DatabaseLock::mutex());
+    Query query(database);
+    QMap<QString, QVariant> values{{QStringLiteral(":kind"), kind}};
+    if (license >= 0)
+        values.insert(QStringLiteral(":license"), license);
+    runOnWrongTries(query,
+                    QStringLiteral("DELETE FROM `wrong_tries` WHERE `kind`=:kind")
+                        + (license >= 0 ? QStringLiteral(" AND `license`=:license") : QString()),
+                    values);
 }

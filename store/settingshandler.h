@@ -6,7 +6,9 @@
 #include <QList>
 #include <QMap>
 #include <QStringList>
+#include <QVariant>
 
+class Query;
 class RemoteDatabase;
 class Settings;
 class SettingsDatabase;
@@ -47,7 +49,18 @@ public:
     // owns them until it hands them to the queue.
     QList<WaitingQuery*> loadWaitingQueries();
 
+    // Wrong entries in a row of one kind (PIN, unlock code) of a licence and
+    // the wait they started (until, in ms since 1970 UTC, and its length);
+    // never what was typed. Load: false when the licence has none.
+    bool loadWrongTries(const QString& kind, int license, int& misses, qint64& waitUntil, qint64& waitMs);
+    void storeWrongTries(const QString& kind, int license, int misses, qint64 waitUntil, qint64 waitMs);
+    // A licence below 0: every licence of the kind.
+    void clearWrongTries(const QString& kind, int license);
+
 private:
+    // Runs a statement of the wrong entries; DatabaseException when it fails.
+    static void runOnWrongTries(Query& query, const QString& sql, const QMap<QString, QVariant>& values);
+
     SettingsDatabase* database;
 };
 

@@ -1,3 +1,4 @@
+#include "federationserver.h"
 #include "fontsubstitutes.h"
 #include "gamedatabase.h"
 #include "installsettings.h"
@@ -11,6 +12,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QStandardPaths>
 #include <QtTest>
@@ -26,7 +28,11 @@ class TestDemo : public QObject
 private:
     std::unique_ptr<TestFolder> folder;
 
-    static QString script() { return QFINDTESTDATA("../scripts/demo"); }
+    // Beside the tests' data folder, which need not exist itself.
+    static QString script()
+    {
+        return QDir::cleanPath(qEnvironmentVariable("TAVLON_TEST_DATA") + QStringLiteral("/../../scripts/demo"));
+    }
 
     static bool demo(const QString& command, const QString& dir, QString* output = nullptr)
     {
@@ -44,6 +50,33 @@ private:
         if (process.exitCode() != 0)
             qWarning("%s", process.readAllStandardError().constData());
         return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    }
+
+    // A client's connection over TCP to the server on the loopback port as
+    // the user with the password given (none when empty): whether it got in.
+    static bool tcpLogin(int port, const QString& user, const QString& password)
+    {
+        QProcess client;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("MYSQL_PWD"), password);
+        client.setProcessEnvironment(environment);
+        client.start(QStringLiteral("mariadb"),
+                     {QStringLiteral("--no-defaults"), QStringLiteral("--protocol=TCP"), QStringLiteral("--host=127.0.0.1"),
+                      QStringLiteral("--port=") + QString::number(port), QStringLiteral("--user=") + user,
+                      QStringLiteral("--connect-timeout=10"), QStringLiteral("-e"), QStringLiteral("SELECT 1")});
+        if (!client.waitForFinished(30000)) {
+            client.kill();
+            client.waitForFinished();
+            return false;
+        }
+        return client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0;
+    }
+
+    static bool ownerOnly(const QString& path)
+    {
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                          | QFile::WriteOther | QFile::ExeOther;
+        return QFileInfo::exists(path) && !(QFile::permissions(path) & others);
     }
 
 private slots:
@@ -116,6 +149,58 @@ private slots:
         QVERIFY(demo(QStringLiteral("info"), dir, &again));
         QCOMPARE(again, info);
         QVERIFY(demo(QStringLiteral("stop"), dir));
+    }
+
+    // On a shared computer every local user reaches the loopback port: only
+    // the program's account, with its password, gets in over it. Root is
+    // the invoking user's through the socket, in a folder nobody else enters.
+    void serverOpenOnlyToTheProgramsAccount_data()
+    {
+        QTest::addColumn<bool>("demoServer");
+        QTest::newRow("demo") << true;
+        QTest::newRow("tests' own") << false;
+    }
+
+    void serverOpenOnlyToTheProgramsAccount()
+    {
+        QFETCH(bool, demoServer);
+        std::unique_ptr<FederationServer> own;
+        QString serverDir;
+        if (demoServer) {
+            QVERIFY(demo(QStringLiteral("start"), folder->path()));
+            serverDir = folder->filePath("federation");
+        } else {
+            own.reset(new FederationServer);
+            QVERIFY2(own->start(), qPrintable(own->lastError()));
+            serverDir = own->directory();
+        }
+        QSettings env(serverDir + QStringLiteral("/env.ini"), QSettings::IniFormat);
+        const int port = env.value(QStringLiteral("federation/port")).toInt();
+        QVERIFY(port > 0);
+
+        QVERIFY(tcpLogin(port, env.value(QStringLiteral("federation/user")).toString(),
+                         env.value(QStringLiteral("federation/password")).toString()));
+        QVERIFY(!tcpLogin(port, QStringLiteral("root"), QString()));
+        QVERIFY(!tcpLogin(port, QStringLiteral("anyone"), QString()));
+        QVERIFY(!tcpLogin(port, FederationServer::rootUser(), QString()));
+
+        QProcess root;
+        root.start(QStringLiteral("mariadb"),
+                   {QStringLiteral("--no-defaults"), QStringLiteral("--user=") + FederationServer::rootUser(),
+                    QStringLiteral("--socket=") + serverDir + QStringLiteral("/sock"), QStringLiteral("--batch"),
+                    QStringLiteral("--skip-column-names"), QStringLiteral("-e"),
+                    QStringLiteral("SELECT COUNT(*) FROM mysql.global_priv WHERE User='' OR (User IN ('root', '%1') "
+                                   "AND Host<>'localhost'); SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE "
+                                   "SCHEMA_NAME LIKE 'test%';")
+                        .arg(FederationServer::rootUser())});
+        QVERIFY(root.waitForFinished(30000));
+        QCOMPARE(root.exitCode(), 0);
+        QCOMPARE(root.readAllStandardOutput(), QByteArray("0\n0\n"));
+
+        for (const QString& inside : {QString(), QStringLiteral("/data"), QStringLiteral("/tmp")})
+            QVERIFY2(ownerOnly(serverDir + inside), qPrintable(serverDir + inside));
+        if (demoServer)
+            QVERIFY(demo(QStringLiteral("stop"), folder->path()));
     }
 
     // A real installation's settings are never touched and no codes are shown.

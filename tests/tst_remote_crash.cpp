@@ -146,7 +146,7 @@ int storedStatements(const QString& path)
 QString holdSheetTable(const FederationServer& server, QProcess& client)
 {
     client.start(QStringLiteral("mariadb"),
-                 {QStringLiteral("--no-defaults"), QStringLiteral("--user=root"),
+                 {QStringLiteral("--no-defaults"), QStringLiteral("--user=") + FederationServer::rootUser(),
                   QStringLiteral("--socket=") + server.directory() + QStringLiteral("/sock"), QStringLiteral("--batch"),
                   QStringLiteral("--skip-column-names"), QStringLiteral("--unbuffered"), QStringLiteral("federation"),
                   QStringLiteral("-e"),

@@ -13,6 +13,7 @@
 #include "modalanswerer.h"
 #include "onlinestate.h"
 #include "penaltytimertab.h"
+#include "pinthrottle.h"
 #include "player.h"
 #include "playertab.h"
 #include "playertablewidget.h"
@@ -40,6 +41,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QResizeEvent>
@@ -51,6 +53,8 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 // The life of a game in the main window against a private federation: open,
 // load, close, start, end, lock and send, and what each does when it fails.
@@ -216,6 +220,38 @@ void answerStop(ModalAnswerer& answer, Tavlon* window, int period, int minute, i
         .fill("pinA", slotPin(Signature::FirstReferee, gameNr, season, clubA, clubB))
         .fill("pinB", slotPin(Signature::SecondReferee, gameNr, season, clubA, clubB))
         .press("Confirm");
+}
+
+// The mode bits of a file or folder; -1 when it is not there.
+int modeOf(const QString& path)
+{
+    struct stat found;
+    return ::stat(QFile::encodeName(path).constData(), &found) == 0 ? int(found.st_mode & 07777) : -1;
+}
+
+// Every folder and file below the working folder's games/, logs/ and pdf/
+// whose mode is not 0700 (folders) or 0600 (files), with its mode; and the
+// count of files checked.
+QStringList notOwnersAlone(int* files)
+{
+    QStringList open;
+    *files = 0;
+    for (const QString& top : {QStringLiteral("games"), QStringLiteral("logs"), QStringLiteral("pdf")}) {
+        const QString root = QDir::current().absoluteFilePath(top);
+        QStringList paths{root};
+        QDirIterator below(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                           QDirIterator::Subdirectories);
+        while (below.hasNext())
+            paths << below.next();
+        for (const QString& path : paths) {
+            const bool folder = QFileInfo(path).isDir();
+            *files += folder ? 0 : 1;
+            const int mode = modeOf(path);
+            if (mode != (folder ? 0700 : 0600))
+                open << path + QStringLiteral(": ") + QString::number(mode, 8);
+        }
+    }
+    return open;
 }
 
 // The federation's team rows and calendar row as seeded.
@@ -1315,6 +1351,153 @@ private slots:
             window->closeGame();
             QCOMPARE(fileValue(path, teams).toString(), expected);
         }
+    }
+
+    // Tries the codes one after another in the PIN or unlock dialog that the
+    // trigger opens (the licence typed unless empty), each refused with the
+    // message given or, with none, accepted; a refused last try cancels.
+    void tryCodes(const std::function<void()>& trigger, const QString& license,
+                  const QList<QPair<QString, QString>>& tries)
+    {
+        ModalAnswerer answer;
+        for (const auto& entry : tries) {
+            ModalAnswerer::Step& step = answer.expect("SignatureInfo");
+            if (!license.isEmpty())
+                step.fill("license", license);
+            step.fill("pin", entry.first).press("Ok");
+            if (!entry.second.isEmpty())
+                answer.expect("ErrorBox").containing(entry.second).press(QMessageBox::Ok);
+        }
+        if (!tries.last().second.isEmpty())
+            answer.expect("SignatureInfo").press("Cancel");
+        trigger();
+        QVERIFY2(answer.verify(), qPrintable(answer.report()));
+    }
+
+    // Five wrong PINs or unlock codes of one licence make it wait, announced
+    // by the fifth; a restart of the window gives no free tries back, and
+    // another licence is not held back. The settings file keeps the count,
+    // never what was typed.
+    void wrongEntriesWaitAcrossARestart_data()
+    {
+        QTest::addColumn<bool>("unlock");
+        QTest::newRow("coach's PIN") << false;
+        QTest::newRow("unlock code") << true;
+    }
+
+    void wrongEntriesWaitAcrossARestart()
+    {
+        QFETCH(bool, unlock);
+        if (unlock)
+            allowUnlock();
+        openWindow();
+        if (unlock)
+            startGame();
+        const int season = window->gameHandler->season.toInt();
+        const int clubA = window->teamA->clubNumber;
+        const int clubB = window->teamB->clubNumber;
+        const int license = unlock ? 900001 : window->teamA->coach->licenseNumber;
+        const int other = unlock ? 900003 : window->teamB->coach->licenseNumber;
+        auto right = [&](int who) {
+            return unlock ? unlockCode(who, 99)
+                          : slotPin(who == license ? Signature::CoachA : Signature::CoachB, gameNr, season, clubA, clubB);
+        };
+        auto trigger = [&](int who) {
+            return [this, unlock, who, license] {
+                if (unlock)
+                    action(window, "actionUnlock")->trigger();
+                else
+                    static_cast<PlayerTab*>((who == license ? window->teamTabsA : window->teamTabsB)
+                                                .value(PlayersTabIndex))->signButton->click();
+            };
+        };
+        const QString typedLicense = unlock ? QString::number(license) : QString();
+        QString wrong = right(license);
+        wrong[3] = wrong.at(3) == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
+        const QString invalid =
+            unlock ? QStringLiteral("The entered unlock code isn't valid.") : QStringLiteral("The entered pin isn't valid.");
+        const QString wait = QStringLiteral("Too many wrong entries for license %1!\nPlease wait %2 seconds and try again.")
+                                 .arg(license);
+        QList<QPair<QString, QString>> tries;
+        for (int i = 0; i < 4; ++i)
+            tries.append({wrong, invalid});
+        tries.append({wrong, invalid + QLatin1Char('\n') + wait.arg(30)});
+        tryCodes(trigger(license), typedLicense, tries);
+
+        const QString settings = window->settingsDatabase->getDatabaseName();
+        closeWindow();
+        const QString kept = fileValue(settings, QStringLiteral("SELECT group_concat(kind || ' ' || license || ' ' || "
+                                                                "misses || ' ' || waitUntil || ' ' || waitLength, '; ') "
+                                                                "FROM wrong_tries")).toString();
+        QVERIFY2(kept.startsWith((unlock ? QStringLiteral("unlock ") : QStringLiteral("pin ")) + QString::number(license)
+                                 + QStringLiteral(" 5 ")),
+                 qPrintable(kept));
+        QVERIFY2(!kept.contains(wrong) && !kept.contains(right(license)) && !kept.contains(QLatin1Char(';')),
+                 qPrintable(kept));
+
+        // A program started anew has nothing in memory.
+        PinThrottle::pins().clear();
+        PinThrottle::unlockCodes().clear();
+        openWindow();
+        ClockSource::setFixedNow(ClockSource::now().addSecs(10));
+        tryCodes(trigger(license), typedLicense, {{right(license), wait.arg(20)}});
+        QVERIFY(unlock ? Tavlon::interfaceLocked : !window->game->isSigned(Signature::CoachA));
+        // Another licence is not held back.
+        tryCodes(trigger(other), unlock ? QString::number(other) : QString(), {{right(other), QString()}});
+        if (unlock) {
+            QVERIFY(!Tavlon::interfaceLocked);
+            QCOMPARE(fileValue(path, QStringLiteral("SELECT Licence_A FROM v4_Tavlon WHERE CodeId='UNLCK'")).toInt(),
+                     other);
+            action(window, "actionLock")->trigger();
+            QVERIFY(Tavlon::interfaceLocked);
+        } else {
+            QVERIFY(window->game->isSigned(Signature::CoachB));
+        }
+        ClockSource::setFixedNow(ClockSource::now().addSecs(20));
+        tryCodes(trigger(license), typedLicense, {{right(license), QString()}});
+        QVERIFY(unlock ? !Tavlon::interfaceLocked : window->game->isSigned(Signature::CoachA));
+        QCOMPARE(fileValue(settings, QStringLiteral("SELECT COUNT(*) FROM wrong_tries")).toInt(), 0);
+    }
+
+    // On a computer that several people log in to, what the program writes
+    // is its user's alone, whatever the umask: the folders 0700, the settings
+    // file, the downloaded game file, the log and the printed sheet 0600. A
+    // file that is there already keeps its mode.
+    void filesAreTheOwnersAlone()
+    {
+        struct Umask {
+            const mode_t kept = ::umask(0);
+            ~Umask() { ::umask(kept); }
+        } openToAll;
+        UrlRecorder opened;
+        openWindow();
+        coachesSign();
+        Logger::instance()->log(QStringLiteral("A line of this run."), QStringLiteral("GUI"));
+        action(window, "actionTavlon")->trigger();
+        QCOMPARE(opened.urls.size(), 1);
+        const QString sheet = opened.urls.first().toLocalFile();
+        const QString settings = window->settingsDatabase->getDatabaseName();
+        const QString log = Logger::instance()->fileName();
+        for (const QString& made : {settings, path, log, sheet})
+            QVERIFY2(QFile::exists(made), qPrintable(made));
+        int files = 0;
+        QStringList open = notOwnersAlone(&files);
+        QVERIFY2(open.isEmpty(), qPrintable(open.join(QLatin1Char('\n'))));
+        QVERIFY(files >= 4);
+
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+        QCOMPARE(::chmod(QFile::encodeName(sheet).constData(), 0644), 0);
+        QCOMPARE(::chmod(QFile::encodeName(settings).constData(), 0660), 0);
+        closeWindow();
+        // Opened again and closed: the stored game is read and gets its lock row.
+        openWindow();
+        action(window, "actionTavlon")->trigger();
+        QCOMPARE(opened.urls.size(), 2);
+        window->closeGame();
+        QCOMPARE(rowsOf(path, QStringLiteral("LOCK")), 2);
+        QCOMPARE(modeOf(path), 0640);
+        QCOMPARE(modeOf(sheet), 0644);
+        QCOMPARE(modeOf(settings), 0660);
     }
 
     // The print action and the print button write the open game's sheet and

@@ -24,7 +24,6 @@ class SignatureDialogTest : public QObject
 
     std::unique_ptr<SheetGame> sheet;
     Game* game = nullptr;
-    qint64 elapsed = 0;
 
     QLineEdit* field(QWidget* dialog, const char* name) { return dialog->findChild<QLineEdit*>(name); }
 
@@ -37,6 +36,13 @@ class SignatureDialogTest : public QObject
     }
 
     static void setNow(qint64 seconds) { ClockSource::setFixedNow(QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC)); }
+    // The fixed clock moved on by so many milliseconds.
+    static void advance(qint64 ms) { ClockSource::setFixedNow(ClockSource::now().addMSecs(ms)); }
+
+    static QString wrongCode(const QString& right)
+    {
+        return right.left(7) + (right.endsWith(QLatin1Char('0')) ? QStringLiteral("1") : QStringLiteral("0"));
+    }
 
 private slots:
     void initTestCase() { Logger::instance(); }
@@ -45,8 +51,6 @@ private slots:
     {
         PinThrottle::pins().clear();
         PinThrottle::unlockCodes().clear();
-        elapsed = 0;
-        ClockSource::setElapsedSource([this] { return elapsed; });
         setNow(fixedSeconds);
         sheet = std::make_unique<SheetGame>();
         game = sheet->game;
@@ -73,7 +77,6 @@ private slots:
     {
         sheet.reset();
         game = nullptr;
-        ClockSource::setElapsedSource(nullptr);
         ClockSource::setFixedNow(QDateTime());
     }
 
@@ -295,7 +298,7 @@ private slots:
         QTest::newRow("club not in the list") << "900001" << 101 << "<right>" << access;
         QTest::newRow("no membership") << "900001" << -1 << "<right>" << access;
         QTest::newRow("wrong code") << "900001" << 99 << "<wrong>" << invalid;
-        QTest::newRow("code of the previous step") << "900001" << 99 << "<previous>" << invalid;
+        QTest::newRow("code of the previous step") << "900001" << 99 << "<previous>" << QString();
     }
 
     void unlock()
@@ -316,7 +319,7 @@ private slots:
         if (code == QLatin1String("<right>"))
             code = right;
         else if (code == QLatin1String("<wrong>"))
-            code = right.left(7) + (right.endsWith(QLatin1Char('0')) ? QStringLiteral("1") : QStringLiteral("0"));
+            code = wrongCode(right);
         else if (code.size() == 8)
             QVERIFY(code != right);
 
@@ -350,13 +353,13 @@ private slots:
         QFETCH(int, waitSeconds);
         PinThrottle& throttle = PinThrottle::pins();
         for (int i = 0; i < misses; ++i)
-            throttle.miss(7, 7);
+            throttle.miss(7);
         QCOMPARE(throttle.waitLeft(7), qint64(waitSeconds) * 1000);
         QCOMPARE(throttle.waitLeft(8), qint64(0));
         throttle.hit(7);
         QCOMPARE(throttle.waitLeft(7), qint64(0));
         for (int i = 0; i < 4; ++i)
-            throttle.miss(7, 7);
+            throttle.miss(7);
         QCOMPARE(throttle.waitLeft(7), qint64(0));
     }
 
@@ -366,9 +369,11 @@ private slots:
         const QString right = sheet->slotPinOf(Signature::FirstReferee);
         SignatureInfo dialog(game, false, nullptr);
         dialog.newSignature(501);
-        for (int i = 0; i < 5; ++i)
-            QCOMPARE(sign(dialog, QStringLiteral("501"), QStringLiteral("w1x2")), wrongPin);
         const QString wait = QStringLiteral("Too many wrong entries for license 501!\nPlease wait %1 seconds and try again.");
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(sign(dialog, QStringLiteral("501"), QStringLiteral("w1x2")), wrongPin);
+        // The miss that starts the wait says so.
+        QCOMPARE(sign(dialog, QStringLiteral("501"), QStringLiteral("w1x2")), wrongPin + QLatin1Char('\n') + wait.arg(30));
         QCOMPARE(sign(dialog, QStringLiteral("501"), right), wait.arg(30));
         QVERIFY(game->signatures.isEmpty());
         // Another signer is not held up.
@@ -376,7 +381,7 @@ private slots:
         QCOMPARE(sign(dialog, QStringLiteral("502"), sheet->slotPinOf(Signature::SecondReferee)), QString());
 
         // The same PINs are checked when a game is stopped.
-        elapsed += 10000;
+        advance(10000);
         {
             UnfinishedGame stop(game, nullptr, nullptr);
             stop.findChild<QLineEdit*>("pinA")->setText(right);
@@ -385,10 +390,10 @@ private slots:
             QCOMPARE(SheetGame::click(&stop), wait.arg(20));
         }
 
-        elapsed += 19500;
+        advance(19500);
         dialog.newSignature(501);
         QCOMPARE(sign(dialog, QStringLiteral("501"), right), wait.arg(1));
-        elapsed += 500;
+        advance(500);
         QCOMPARE(sign(dialog, QStringLiteral("501"), right), QString());
         QCOMPARE(dialog.result->type, int(Signature::FirstReferee));
         QCOMPARE(PinThrottle::pins().waitLeft(501), qint64(0));
@@ -400,33 +405,78 @@ private slots:
         QVERIFY(!text.contains(QStringLiteral("w1x2")));
     }
 
-    void wrongUnlockCodesMakeEveryoneWait()
+    // Wrong codes hold back their own licence only: a stranger's can't keep
+    // the federation's official waiting. The miss that starts the wait says so.
+    void wrongUnlockCodesHoldBackTheirLicence()
     {
         setNow(fixedSeconds);
         for (int license = 900001; license <= 900007; ++license)
             QVERIFY(sheet->membership(license, SheetGame::unlockClub));
         QVERIFY(sheet->membership(900100, SheetGame::homeClub));
+        const QString invalid = QStringLiteral("The entered unlock code isn't valid.");
+        const QString wait = QStringLiteral("Too many wrong entries for license 900001!\nPlease wait 30 seconds and try again.");
         SignatureInfo dialog(game, true, nullptr);
         // Refusals by the access list compare nothing and don't count.
         for (int i = 0; i < 6; ++i)
             QCOMPARE(sign(dialog, QStringLiteral("900100"), QStringLiteral("12345678")),
                      QStringLiteral("You don't have the necessary access rights to unlock Tavlon!"));
-        for (int license = 900001; license <= 900005; ++license) {
-            const QString right = unlockCode(license, SheetGame::unlockClub);
-            const QString wrong = right.left(7) + (right.endsWith(QLatin1Char('0')) ? QStringLiteral("1") : QStringLiteral("0"));
-            QCOMPARE(sign(dialog, QString::number(license), wrong), QStringLiteral("The entered unlock code isn't valid."));
-        }
-        const QString right = unlockCode(900006, SheetGame::unlockClub);
-        QCOMPARE(sign(dialog, QStringLiteral("900006"), right),
-                 QStringLiteral("Too many wrong entries!\nPlease wait 30 seconds and try again."));
+        // One wrong code each for five licences: nobody waits.
+        for (int license = 900003; license <= 900007; ++license)
+            QCOMPARE(sign(dialog, QString::number(license), wrongCode(unlockCode(license, SheetGame::unlockClub))),
+                     invalid);
+        // Two codes are compared, but a wrong entry counts once: the fifth starts the wait.
+        const QString right = unlockCode(900001, SheetGame::unlockClub);
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(sign(dialog, QStringLiteral("900001"), wrongCode(right)), invalid);
+        QCOMPARE(sign(dialog, QStringLiteral("900001"), wrongCode(right)), invalid + QLatin1Char('\n') + wait);
+        QCOMPARE(sign(dialog, QStringLiteral("900001"), right), wait);
         QCOMPARE(dialog.QDialog::result(), int(QDialog::Rejected));
-        elapsed += 30000;
-        QCOMPARE(sign(dialog, QStringLiteral("900006"), right), QString());
-        QCOMPARE(dialog.enteredLicense, 900006);
+
+        QCOMPARE(sign(dialog, QStringLiteral("900002"), unlockCode(900002, SheetGame::unlockClub)), QString());
+        QCOMPARE(dialog.QDialog::result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.enteredLicense, 900002);
+
+        advance(30000);
+        SignatureInfo again(game, true, nullptr);
+        QCOMPARE(sign(again, QStringLiteral("900001"), unlockCode(900001, SheetGame::unlockClub)), QString());
+        QCOMPARE(again.enteredLicense, 900001);
 
         QFile log(Logger::instance()->fileName());
         QVERIFY(log.open(QIODevice::ReadOnly));
-        QVERIFY(log.readAll().contains("Too many wrong entries for unlock codes, the last for license 900005: next try in 30 seconds."));
+        const QByteArray text = log.readAll();
+        QVERIFY(text.contains("Too many wrong entries for unlock codes for license 900001: next try in 30 seconds."));
+        QVERIFY(!text.contains(wrongCode(right).toLatin1()));
+    }
+
+    // A code read out just before the end of its step still opens just after
+    // it; older codes and codes of a step to come don't.
+    void unlockCodeAcrossAStep_data()
+    {
+        QTest::addColumn<int>("readAt");
+        QTest::addColumn<int>("typedAt");
+        QTest::addColumn<bool>("accepted");
+        // Seconds from a step's boundary (12:05:00 UTC).
+        QTest::newRow("read 12:04:50, typed 12:04:59") << -10 << -1 << true;
+        QTest::newRow("read 12:04:50, typed 12:05:05") << -10 << 5 << true;
+        QTest::newRow("read 12:04:50, typed 12:09:59") << -10 << 299 << true;
+        QTest::newRow("read 12:04:50, typed 12:10:00") << -10 << 300 << false;
+        QTest::newRow("read 12:05:05, typed 12:04:59") << 5 << -1 << false;
+    }
+
+    void unlockCodeAcrossAStep()
+    {
+        QFETCH(int, readAt);
+        QFETCH(int, typedAt);
+        QFETCH(bool, accepted);
+        const qint64 boundary = 1773489600 + 300;
+        QVERIFY(sheet->membership(900001, SheetGame::unlockClub));
+        setNow(boundary + readAt);
+        const QString read = unlockCode(900001, SheetGame::unlockClub);
+        setNow(boundary + typedAt);
+        SignatureInfo dialog(game, true, nullptr);
+        QCOMPARE(sign(dialog, QStringLiteral("900001"), read),
+                 accepted ? QString() : QStringLiteral("The entered unlock code isn't valid."));
+        QCOMPARE(dialog.QDialog::result(), int(accepted ? QDialog::Accepted : QDialog::Rejected));
     }
 
     // ------------------------------------------------------------ keyboard and looks

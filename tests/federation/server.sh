@@ -10,7 +10,11 @@
 #   server.sh resume DIR  starts that server again on its data and port
 #
 # The server runs as the invoking user (as root only where that is who runs
-# it, in CI), bound to loopback.
+# it, in CI), bound to loopback. Its root is an account of that user's name
+# that only a socket connection of that user reaches; there is no anonymous
+# account and no test database, and its folder, with the socket, the data and
+# the run files, is the owner's alone. Over TCP only the program's account,
+# with its random password, gets in.
 #
 # Used by the test support class, which runs the server process itself:
 #   server.sh init DIR        only the data directory
@@ -23,19 +27,30 @@ database=federation
 
 die() { echo "server.sh: $*" >&2; exit 1; }
 
-client() { mariadb --no-defaults --user=root --socket="$dir/sock" "$@"; }
+# Everything the server and this script write is the owner's alone.
+umask 077
+owner="$(id -un)"
+
+client() { mariadb --no-defaults --user="$owner" --socket="$dir/sock" "$@"; }
+
+# The server's folder and what it holds, owner only: a folder made earlier
+# under another umask included.
+private() { chmod 700 "$dir" "$@"; }
 
 init() {
     rm -rf "$dir/data" "$dir/tmp"
     mkdir -p "$dir/data" "$dir/tmp"
+    private "$dir/data" "$dir/tmp"
     # Temporary tables of the set-up in a folder of its own: several servers
     # set up at once in the shared /tmp have lost them to each other.
-    mariadb-install-db --no-defaults --force --auth-root-authentication-method=normal \
-        --user="$(id -un)" --datadir="$dir/data" --tmpdir="$dir/tmp" --skip-name-resolve >"$dir/install.log" 2>&1 \
+    mariadb-install-db --no-defaults --force --auth-root-authentication-method=socket \
+        --auth-root-socket-user="$owner" --skip-test-db \
+        --user="$owner" --datadir="$dir/data" --tmpdir="$dir/tmp" --skip-name-resolve >"$dir/install.log" 2>&1 \
         || { cat "$dir/install.log" >&2; die "mariadb-install-db failed"; }
+    private "$dir/data" "$dir/tmp"
 }
 
-ping() { mariadb-admin --no-defaults --user=root --socket="$dir/sock" ping >/dev/null 2>&1; }
+ping() { mariadb-admin --no-defaults --user="$owner" --socket="$dir/sock" ping >/dev/null 2>&1; }
 
 wait_ready() {
     local pid=$1
@@ -65,7 +80,6 @@ GRANT UPDATE ON \`$database\`.\`v2_cal\` TO 'tavlon'@'127.0.0.1';
 FLUSH PRIVILEGES;
 SQL
     # The tests wait for the replay thread to end once the queue is empty.
-    umask 077
     {
         echo "[federation]"
         echo "host=127.0.0.1"
@@ -109,7 +123,7 @@ start() {
 
 launch() {
     local port=$1
-    setsid mariadbd --no-defaults --user="$(id -un)" --datadir="$dir/data" --tmpdir="$dir/tmp" \
+    setsid mariadbd --no-defaults --user="$owner" --datadir="$dir/data" --tmpdir="$dir/tmp" \
         --bind-address=127.0.0.1 --port="$port" --socket="$dir/sock" \
         --pid-file="$dir/pid" --skip-grant-tables=0 --skip-name-resolve \
         --innodb-buffer-pool-size=16M --log-error="$dir/server.log" \
@@ -120,6 +134,7 @@ launch() {
 
 resume() {
     [ -f "$dir/port" ] && [ -d "$dir/data" ] || die "no server in $dir"
+    private "$dir/data" "$dir/tmp"
     ping && return 0
     local launched
     launch "$(cat "$dir/port")"

@@ -16,9 +16,16 @@
 
 #include <algorithm>
 #include <csignal>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 const char* const databaseName = "federation";
+
+QString ownerArgument()
+{
+    return QStringLiteral("--user=") + FederationServer::rootUser();
+}
 
 int freeLoopbackPort()
 {
@@ -29,6 +36,12 @@ int freeLoopbackPort()
     probe.close();
     return port;
 }
+}
+
+QString FederationServer::rootUser()
+{
+    const passwd* entry = ::getpwuid(::geteuid());
+    return entry ? QString::fromLocal8Bit(entry->pw_name) : QStringLiteral("root");
 }
 
 QString FederationServer::sharedEnvPath()
@@ -86,9 +99,9 @@ QString FederationServer::script()
     const QString beside = support.absoluteFilePath(QStringLiteral("../federation/server.sh"));
     if (QFileInfo::exists(beside))
         return QFileInfo(beside).canonicalFilePath();
-    // The data folder need not exist: only its neighbour does.
-    return QDir::cleanPath(
-        QDir(qEnvironmentVariable("TAVLON_TEST_DATA")).absoluteFilePath(QStringLiteral("../federation/server.sh")));
+    // A build whose file names are relative to the build folder finds it
+    // through the tests' data folder, which need not exist itself.
+    return QDir::cleanPath(qEnvironmentVariable("TAVLON_TEST_DATA") + QStringLiteral("/../federation/server.sh"));
 }
 
 bool FederationServer::runTool(const QString& program, const QStringList& arguments, QString* output,
@@ -121,7 +134,7 @@ bool FederationServer::runTool(const QString& program, const QStringList& argume
 
 QStringList FederationServer::rootArguments(const QString& socket, const QString& sql)
 {
-    return {QStringLiteral("--no-defaults"), QStringLiteral("--user=root"), QStringLiteral("--socket=") + socket,
+    return {QStringLiteral("--no-defaults"), ownerArgument(), QStringLiteral("--socket=") + socket,
             QStringLiteral("--batch"), QStringLiteral("--skip-column-names"),
             QStringLiteral("--default-character-set=utf8mb4"), QString::fromLatin1(databaseName),
             QStringLiteral("-e"), sql};
@@ -218,7 +231,7 @@ bool FederationServer::waitReady()
             return false;
         }
         if (runTool(QStringLiteral("mariadb-admin"),
-                    {QStringLiteral("--no-defaults"), QStringLiteral("--user=root"),
+                    {QStringLiteral("--no-defaults"), ownerArgument(),
                      QStringLiteral("--socket=") + directory() + QStringLiteral("/sock"), QStringLiteral("ping")},
                     nullptr, nullptr, 10000))
             return true;
@@ -248,7 +261,7 @@ bool FederationServer::start()
         server->setStandardOutputFile(directory() + QStringLiteral("/server.out"), QIODevice::Append);
         server->setStandardErrorFile(directory() + QStringLiteral("/server.out"), QIODevice::Append);
         server->start(QStringLiteral("mariadbd"),
-                      {QStringLiteral("--no-defaults"), QStringLiteral("--user=root"),
+                      {QStringLiteral("--no-defaults"), ownerArgument(),
                        QStringLiteral("--datadir=") + directory() + QStringLiteral("/data"),
                        QStringLiteral("--tmpdir=") + directory() + QStringLiteral("/tmp"),
                        QStringLiteral("--bind-address=127.0.0.1"), QStringLiteral("--port=") + QString::number(serverPort),

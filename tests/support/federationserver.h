@@ -29,6 +29,9 @@ public:
     // What a test of the shared server does first: the log started, the
     // shared server in use; false when the fixture is not running.
     static bool setUpShared();
+    // The server's root account: the invoking user's name, reached only
+    // through the socket, by that user.
+    static QString rootUser();
     // Runs SQL as the server's root through its socket (test set-up only).
     static bool sharedRootExec(const QString& sql, QString* output = nullptr);
     // The same without waiting for it: the client runs in the caller's
