@@ -18,6 +18,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStaticText>
 #include <QUrl>
 
@@ -88,7 +89,11 @@ void SheetPrinter::printSheet(Game* game)
         errorBox.exec(printFailed);
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(fileName)))
+        infoBox.exec(QStringLiteral("Game sheet"),
+                     QStringLiteral("No program could open the game sheet. It was written to:\n")
+                         + QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()),
+                     QMessageBox::Ok, QMessageBox::Ok);
 }
 
 QFile* SheetPrinter::makeUploadPdf(Game* game)

@@ -382,6 +382,23 @@ private slots:
         QCOMPARE(recorder.urls, opened.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(opened)});
     }
 
+    // Without a program for web pages a box gives the page's address.
+    void webPageWithoutBrowser()
+    {
+        folder->writeInstallSettings(unreachable(QStringLiteral("https://127.0.0.1")));
+        earlierRun();
+        Tavlon window(nullptr);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QByteArray());
+        qunsetenv("BROWSER");
+        qunsetenv("DEFAULT_BROWSER");
+        ModalAnswerer answer;
+        answer.expect("InfoBox").titled("Web page").containing("https://127.0.0.1/en/help").press(QMessageBox::Ok);
+        window.findChild<QAction*>("actionHelp")->trigger();
+        qputenv("PATH", path);
+        QVERIFY2(answer.verify(0), qPrintable(answer.report()));
+    }
+
     // A new font size reaches the tab widgets, the notice and the
     // indicators at once; the names and scores keep their 30 points. The
     // same size changes nothing; the scoreboard preference without a game

@@ -1071,8 +1071,27 @@ private slots:
         QCOMPARE(file.read(4), QByteArray("%PDF"));
         file.close();
         QVERIFY(file.remove());
-        window->findChild<QPushButton*>(QStringLiteral("printer"))->click();
+        auto* button = window->findChild<QPushButton*>(QStringLiteral("printer"));
+        QCOMPARE(button->toolTip(), QStringLiteral("Print the game sheet"));
+        button->click();
         QCOMPARE(opened.urls.size(), 2);
+        QVERIFY(QFile::exists(sheet));
+    }
+
+    // Without a program for PDF files a box says where the sheet was written.
+    void printSheetWithoutViewer()
+    {
+        window = new Tavlon(nullptr);
+        openGame();
+        const QString sheet = QDir::current().absoluteFilePath(QStringLiteral("pdf/2425/1234.pdf"));
+        QFile::remove(sheet);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QByteArray());
+        ModalAnswerer answer;
+        answer.expect("InfoBox").titled("Game sheet").containing(QDir::toNativeSeparators(sheet)).press(QMessageBox::Ok);
+        window->findChild<QPushButton*>(QStringLiteral("printer"))->click();
+        qputenv("PATH", path);
+        QVERIFY2(answer.verify(0), qPrintable(answer.report()));
         QVERIFY(QFile::exists(sheet));
     }
 };
