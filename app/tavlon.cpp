@@ -54,6 +54,7 @@ Tavlon::Tavlon(QWidget* parent)
     , ui(new Ui::Tavlon)
 {
     ui->setupUi(this);
+    ui->centralwidget->installEventFilter(this);
     runAllowed = true;
 
     initLogger();
@@ -71,6 +72,7 @@ Tavlon::Tavlon(QWidget* parent)
 Tavlon::~Tavlon()
 {
     shuttingDown = true;
+    ui->centralwidget->removeEventFilter(this);
     deleteTabs();
     closeGame();
 
@@ -289,6 +291,13 @@ void Tavlon::synchronized()
 }
 
 // ---- Menus and views ----
+
+bool Tavlon::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && watched == ui->centralwidget)
+        fitTeamNames();
+    return QMainWindow::eventFilter(watched, event);
+}
 
 void Tavlon::resizeEvent(QResizeEvent* event)
 {

@@ -407,6 +407,9 @@ private slots:
     {
         auto window = offlineWindow();
         QCOMPARE(window->findChild<QTabWidget*>("tabA")->font().pointSizeF(), 9.25);
+        // The names keep what their room gives them.
+        const double nameA = window->findChild<QLabel*>("teamA")->font().pointSizeF();
+        const double nameB = window->findChild<QLabel*>("teamB")->font().pointSizeF();
         ModalAnswerer answer;
         answer.expect("PreferenceDialog").pick("fontSize", "Huge").tick("checkBox", true).press("Ok");
         window->findChild<QAction*>("actionPreferences")->trigger();
@@ -422,8 +425,10 @@ private slots:
             QVERIFY(std::any_of(labels.begin(), labels.end(),
                                 [](QLabel* label) { return label->font().pointSizeF() == 11.25; }));
         }
-        for (const char* name : {"teamA", "teamB", "scoreA", "scoreB"})
+        for (const char* name : {"scoreA", "scoreB"})
             QCOMPARE(window->findChild<QLabel*>(name)->font().pointSizeF(), 30.0);
+        QCOMPARE(window->findChild<QLabel*>("teamA")->font().pointSizeF(), nameA);
+        QCOMPARE(window->findChild<QLabel*>("teamB")->font().pointSizeF(), nameB);
         QVERIFY(window->preferences->scoreboard);
         QVERIFY(!window->findChild<QAction*>("actionControlpanel")->isEnabled());
         QVERIFY(!window->findChild<QMenu*>("menuScoreboard")->isEnabled());

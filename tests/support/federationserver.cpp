@@ -85,7 +85,9 @@ QString FederationServer::script()
     const QString beside = support.absoluteFilePath(QStringLiteral("../federation/server.sh"));
     if (QFileInfo::exists(beside))
         return QFileInfo(beside).canonicalFilePath();
-    return QDir(qEnvironmentVariable("TAVLON_TEST_DATA")).absoluteFilePath(QStringLiteral("../federation/server.sh"));
+    // Cleaned: the data folder need not exist for its "..".
+    return QDir::cleanPath(
+        QDir(qEnvironmentVariable("TAVLON_TEST_DATA")).absoluteFilePath(QStringLiteral("../federation/server.sh")));
 }
 
 bool FederationServer::runTool(const QString& program, const QStringList& arguments, QString* output,
