@@ -55,6 +55,8 @@ NewGame::NewGame(RemoteDatabase* remote, SettingsHandler* settingsHandler, QWidg
     connect(ui->create, &QPushButton::clicked, this, QOverload<>::of(&NewGame::submit));
     connect(ui->sync, &QCheckBox::stateChanged, this, &NewGame::syncChanged);
     connect(ui->accessCode, &QLineEdit::textEdited, this, &NewGame::toUpperCase);
+    // A number typed at once goes into its field, not to the check box.
+    ui->gameNr->setFocus();
     if (parent) {
         const QRect area = parent->geometry();
         move(area.x() + area.width() / 2 - width() / 2, area.y() + area.height() / 2 - height() / 2);

@@ -55,6 +55,7 @@ Tavlon::Tavlon(QWidget* parent)
     , ui(new Ui::Tavlon)
 {
     ui->setupUi(this);
+    ui->centralwidget->installEventFilter(this);
     runAllowed = true;
 
     initLogger();
@@ -72,6 +73,7 @@ Tavlon::Tavlon(QWidget* parent)
 Tavlon::~Tavlon()
 {
     shuttingDown = true;
+    ui->centralwidget->removeEventFilter(this);
     deleteTabs();
     closeGame();
 
@@ -293,6 +295,13 @@ void Tavlon::synchronized()
 }
 
 // ---- Menus and views ----
+
+bool Tavlon::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && watched == ui->centralwidget)
+        fitTeamNames();
+    return QMainWindow::eventFilter(watched, event);
+}
 
 void Tavlon::resizeEvent(QResizeEvent* event)
 {

@@ -85,6 +85,9 @@ public:
     // Characters a team-name label may show; the 1024-pixel value until the
     // first resize.
     int maxNameLength = 16;
+    // The names the header shows, whole.
+    QString headerNameA = QStringLiteral("Home Team");
+    QString headerNameB = QStringLiteral("Visiting Team");
 
     Ui::Tavlon* ui = nullptr;
 
@@ -124,6 +127,10 @@ public:
 
 public slots:
     void show();
+
+protected:
+    // The scores' places are known once the central widget is laid out.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void updatePenaltyA(Penalty* penalty);
@@ -200,6 +207,10 @@ private:
     // ---- Life of a game (tavlongame.cpp and its neighbours) ----
 public:
     void updateTeamNames();
+    // Fits both names into the room beside the scores: smaller than the
+    // form's 30 points only when needed, elided with their whole text as
+    // tool tip when even the smallest size doesn't fit.
+    void fitTeamNames();
     void closeGame();
     void deleteTabs();
 

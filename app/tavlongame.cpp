@@ -304,8 +304,9 @@ void Tavlon::deleteTabs()
 void Tavlon::updateTeamNames()
 {
     if (!game || !settingsWindow) {
-        ui->teamA->setText(QStringLiteral("Home Team"));
-        ui->teamB->setText(QStringLiteral("Visiting Team"));
+        headerNameA = QStringLiteral("Home Team");
+        headerNameB = QStringLiteral("Visiting Team");
+        fitTeamNames();
         return;
     }
     SlotGuard::run(&errorBox, [&] {
@@ -328,14 +329,52 @@ void Tavlon::updateTeamNames()
                     + name,
                 gameCode);
         }
-        ui->teamA->setText(teamA->name.left(maxNameLength));
-        ui->teamB->setText(teamB->name.left(maxNameLength));
+        headerNameA = teamA->name;
+        headerNameB = teamB->name;
+        fitTeamNames();
         if (!changed)
             return;
         if (controlpanel && teamNames)
             controlpanel->updateTeamNames();
         log(QStringLiteral("Team names have been updated."), gameCode);
     });
+}
+
+void Tavlon::fitTeamNames()
+{
+    // The names share the header's cell with the centred scores: each may
+    // reach up to its score, less a small gap.
+    const int gap = 6;
+    if (!isVisible()) {
+        // A hidden window is laid out only when shown: lay it out now for
+        // its present size.
+        layout()->invalidate();
+        layout()->activate();
+        ui->centralwidget->layout()->invalidate();
+        ui->centralwidget->layout()->activate();
+    }
+    const QRect cell = ui->namesLayout->geometry();
+    // The form's 30 points while the name fits, smaller down to a size still
+    // read across the rink, then elided.
+    const QFont designed = ui->scoreA->font();
+    const int smallest = 16;
+    const auto fit = [&](QLabel* label, const QString& name, int room) {
+        room = qMax(0, room);
+        QFont font = designed;
+        for (int points = designed.pointSize(); points > smallest; --points) {
+            font.setPointSize(points);
+            if (QFontMetrics(font).horizontalAdvance(name) <= room)
+                break;
+            font.setPointSize(points - 1);
+        }
+        label->setFont(font);
+        const QString shown = QFontMetrics(font).elidedText(name, Qt::ElideRight, room);
+        label->setText(shown);
+        label->setToolTip(shown == name ? QString() : name);
+        label->setMaximumWidth(room);
+    };
+    fit(ui->teamA, headerNameA, ui->scoreA->geometry().left() - cell.left() - gap);
+    fit(ui->teamB, headerNameB, cell.right() - ui->scoreB->geometry().right() - gap);
 }
 
 // ---- Heart-beat ----

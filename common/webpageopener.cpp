@@ -1,5 +1,6 @@
 #include "webpageopener.h"
 
+#include "infobox.h"
 #include "installsettings.h"
 #include "logger.h"
 
@@ -63,5 +64,12 @@ bool WebPageOpener::open(const QUrl& url)
                                 QStringLiteral("GUI"));
         return false;
     }
-    return QDesktopServices::openUrl(url);
+    if (QDesktopServices::openUrl(url))
+        return true;
+    // Without a browser the user can still type the address elsewhere.
+    InfoBox box;
+    box.exec(QStringLiteral("Web page"),
+             QStringLiteral("No web browser could open the page. Its address is:\n") + url.toString(QUrl::RemoveUserInfo),
+             QMessageBox::Ok, QMessageBox::Ok);
+    return false;
 }

@@ -7,7 +7,8 @@
 // The one way the program opens a web page. Addresses are built from the
 // installation's site (setting "web/site") and a fixed path, or come from the
 // installation's own texts (About); only http and https addresses with a host
-// are opened, through QDesktopServices. Anything else is logged, not opened.
+// are opened, through QDesktopServices. Anything else is logged, not opened;
+// an address that the desktop can't open is shown in a box.
 class WebPageOpener
 {
 public:

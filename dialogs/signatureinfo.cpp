@@ -87,7 +87,7 @@ void SignatureInfo::submit()
         enteredLicense = 0;
     const QString pin = ui->pin->text();
     if (!ok || enteredLicense < 1) {
-        errorBox.exec(QStringLiteral("The entered license isn't valid! The license has to a positive number."));
+        errorBox.exec(QStringLiteral("The entered license isn't valid! The license has to be a positive number."));
         return;
     }
 

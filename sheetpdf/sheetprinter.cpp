@@ -19,6 +19,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStaticText>
 #include <QUrl>
 
@@ -89,7 +90,11 @@ void SheetPrinter::printSheet(Game* game)
         errorBox.exec(printFailed);
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(fileName)))
+        infoBox.exec(QStringLiteral("Game sheet"),
+                     QStringLiteral("No program could open the game sheet. It was written to:\n")
+                         + QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()),
+                     QMessageBox::Ok, QMessageBox::Ok);
 }
 
 QFile* SheetPrinter::makeUploadPdf(Game* game)

@@ -2,6 +2,7 @@
 #define SHEETPRINTER_H
 
 #include "errorbox.h"
+#include "infobox.h"
 
 #include <QFont>
 #include <QHash>
@@ -38,8 +39,9 @@ public:
     SheetPrinter(const SheetPrinter&) = delete;
     SheetPrinter& operator=(const SheetPrinter&) = delete;
 
-    // Writes pdf/<season>/<game number>[L].pdf and opens it; nothing for a
-    // null game or one without a handler.
+    // Writes pdf/<season>/<game number>[L].pdf and opens it, or says where it
+    // was written when the desktop can't; nothing for a null game or one
+    // without a handler.
     void printSheet(Game* game);
     // Writes pdf/<season>/<game number><yyyyMMddhhmmsszzz>.pdf and hands back
     // an unopened file on it, owned by the caller; null for a null game, one
@@ -101,6 +103,7 @@ private:
     std::unique_ptr<QPrinter> printer;
     QPainter painter;
     ErrorBox errorBox;
+    InfoBox infoBox;
     int pageIndex = 0;
 
     // Read of the game file before each run.

@@ -382,6 +382,23 @@ private slots:
         QCOMPARE(recorder.urls, opened.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(opened)});
     }
 
+    // Without a program for web pages a box gives the page's address.
+    void webPageWithoutBrowser()
+    {
+        folder->writeInstallSettings(unreachable(QStringLiteral("https://127.0.0.1")));
+        earlierRun();
+        Tavlon window(nullptr);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QByteArray());
+        qunsetenv("BROWSER");
+        qunsetenv("DEFAULT_BROWSER");
+        ModalAnswerer answer;
+        answer.expect("InfoBox").titled("Web page").containing("https://127.0.0.1/en/help").press(QMessageBox::Ok);
+        window.findChild<QAction*>("actionHelp")->trigger();
+        qputenv("PATH", path);
+        QVERIFY2(answer.verify(0), qPrintable(answer.report()));
+    }
+
     // A new font size reaches the tab widgets, the notice and the
     // indicators at once; the names and scores keep their 30 points. The
     // same size changes nothing; the scoreboard preference without a game
@@ -390,6 +407,9 @@ private slots:
     {
         auto window = offlineWindow();
         QCOMPARE(window->findChild<QTabWidget*>("tabA")->font().pointSizeF(), 9.25);
+        // The names keep what their room gives them.
+        const double nameA = window->findChild<QLabel*>("teamA")->font().pointSizeF();
+        const double nameB = window->findChild<QLabel*>("teamB")->font().pointSizeF();
         ModalAnswerer answer;
         answer.expect("PreferenceDialog").pick("fontSize", "Huge").tick("checkBox", true).press("Ok");
         window->findChild<QAction*>("actionPreferences")->trigger();
@@ -405,8 +425,10 @@ private slots:
             QVERIFY(std::any_of(labels.begin(), labels.end(),
                                 [](QLabel* label) { return label->font().pointSizeF() == 11.25; }));
         }
-        for (const char* name : {"teamA", "teamB", "scoreA", "scoreB"})
+        for (const char* name : {"scoreA", "scoreB"})
             QCOMPARE(window->findChild<QLabel*>(name)->font().pointSizeF(), 30.0);
+        QCOMPARE(window->findChild<QLabel*>("teamA")->font().pointSizeF(), nameA);
+        QCOMPARE(window->findChild<QLabel*>("teamB")->font().pointSizeF(), nameB);
         QVERIFY(window->preferences->scoreboard);
         QVERIFY(!window->findChild<QAction*>("actionControlpanel")->isEnabled());
         QVERIFY(!window->findChild<QMenu*>("menuScoreboard")->isEnabled());

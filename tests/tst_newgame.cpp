@@ -138,6 +138,24 @@ private slots:
         QVERIFY(!Screenshot::grab(&dialog, QStringLiteral("newgame")).isEmpty());
     }
 
+    // The dialog opens with the focus in the game number: typed at once, the
+    // number lands there.
+    void focusStartsInGameNumber()
+    {
+        NewGame dialog(remote, settingsHandler, nullptr);
+        dialog.setFontSize(9.25f);
+        ModalAnswerer answer;
+        answer.expect("NewGame")
+            .run([](QWidget* w) {
+                QCOMPARE(w->focusWidget(), w->findChild<QLineEdit*>("gameNr"));
+                QTest::keyClicks(w->focusWidget(), "4321");
+                QCOMPARE(w->findChild<QLineEdit*>("gameNr")->text(), QStringLiteral("4321"));
+            })
+            .press("Cancel");
+        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+        QVERIFY2(answer.verify(), qPrintable(answer.report()));
+    }
+
     void needsAnAccessCode()
     {
         NewGame dialog(remote, settingsHandler, nullptr);

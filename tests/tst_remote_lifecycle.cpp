@@ -85,6 +85,15 @@ QLabel* label(Tavlon* window, const char* name)
     return found;
 }
 
+// A header name shows whole, or elided with its whole text as tool tip.
+bool showsName(QLabel* label, const QString& name)
+{
+    if (label->text() == name)
+        return label->toolTip().isEmpty();
+    return label->text().endsWith(QChar(0x2026)) && name.startsWith(label->text().chopped(1))
+           && label->toolTip() == name;
+}
+
 int rowsOf(const QString& path, const QString& code)
 {
     return fileValue(path, QStringLiteral("SELECT COUNT(*) FROM v4_Tavlon WHERE CodeId='%1'").arg(code)).toInt();
@@ -381,8 +390,8 @@ private:
         QVERIFY(window->gameTabs.isEmpty());
         QVERIFY(window->teamTabsA.isEmpty());
         QVERIFY(window->teamTabsB.isEmpty());
-        QCOMPARE(label(window, "teamA")->text(), QStringLiteral("Home Team"));
-        QCOMPARE(label(window, "teamB")->text(), QStringLiteral("Visiting Team"));
+        QVERIFY(showsName(label(window, "teamA"), QStringLiteral("Home Team")));
+        QVERIFY(showsName(label(window, "teamB"), QStringLiteral("Visiting Team")));
         QCOMPARE(label(window, "scoreA")->text(), QStringLiteral("-"));
         QVERIFY(!action(window, "actionSettings")->isEnabled());
         QVERIFY(!action(window, "actionStart")->isEnabled());
@@ -1302,10 +1311,64 @@ private slots:
         action(window, "actionSettings")->trigger();
         QVERIFY2(answer.verify(), qPrintable(answer.report()));
         QCOMPARE(window->teamA->name, QStringLiteral("Neuer Näme"));
-        QCOMPARE(label(window, "teamA")->text(), QStringLiteral("Neuer Näme").left(window->maxNameLength));
+        QVERIFY(showsName(label(window, "teamA"), QStringLiteral("Neuer Näme")));
         QCOMPARE(fileValue(path, QStringLiteral("SELECT name FROM v2_leagues_teams WHERE id=(SELECT home FROM v2_cal)"))
                      .toString(),
                  QStringLiteral("Neuer Näme"));
+    }
+
+    // At every width the names, the scores and the print button keep apart;
+    // a name without room is elided and whole in its tool tip.
+    void headerKeepsApart_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("nameA");
+        QTest::addColumn<QString>("nameB");
+        // The longest names of the demo's games, and as wide as the fields take.
+        for (int width : {1024, 1280, 1600}) {
+            QTest::addRow("%d demo", width) << width << QStringLiteral("EHC Ålvik Bären") << QStringLiteral("HC Côte-Blanche");
+            QTest::addRow("%d widest", width) << width << QString(25, QLatin1Char('W')) << QString(25, QLatin1Char('M'));
+        }
+    }
+    void headerKeepsApart()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, nameA);
+        QFETCH(QString, nameB);
+        openWindow();
+        ModalAnswerer answer;
+        answer.expect("SettingsWindow").fill("nameTeamA", nameA).fill("nameTeamB", nameB).press("Ok");
+        action(window, "actionSettings")->trigger();
+        QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->resize(width, 588);
+        QCoreApplication::processEvents();
+        QCOMPARE(window->width(), width);
+        const QList<QWidget*> parts = {label(window, "teamA"), label(window, "scoreA"),
+                                       window->findChild<QPushButton*>(QStringLiteral("printer")),
+                                       label(window, "scoreB"), label(window, "teamB")};
+        for (int i = 0; i < parts.size(); ++i) {
+            for (int j = i + 1; j < parts.size(); ++j)
+                QVERIFY2(!parts.at(i)->geometry().intersects(parts.at(j)->geometry()),
+                         qPrintable(parts.at(i)->objectName() + " meets " + parts.at(j)->objectName()));
+        }
+        // The text itself stays inside its label.
+        for (const char* name : {"teamA", "teamB"}) {
+            QLabel* shown = label(window, name);
+            QVERIFY2(shown->fontMetrics().horizontalAdvance(shown->text()) <= shown->width(), name);
+            // Smaller than the form's 30 points only when the name needs it.
+            QFont designed = shown->font();
+            designed.setPointSize(30);
+            QVERIFY(shown->font().pointSize() >= 16);
+            QVERIFY(shown->font().pointSize() == 30
+                    || QFontMetrics(designed).horizontalAdvance(shown->toolTip().isEmpty() ? shown->text() : shown->toolTip())
+                           > shown->maximumWidth());
+        }
+        QVERIFY(showsName(label(window, "teamA"), nameA));
+        QVERIFY(showsName(label(window, "teamB"), nameB));
+        if (width == 1024)
+            Screenshot::grab(window, QStringLiteral("mainwindow-header-") + QTest::currentDataTag());
     }
 
     // The federation's ids of the team rows stay in the downloaded file, and
@@ -1344,8 +1407,8 @@ private slots:
             QCOMPARE(fileValue(path, teams).toString(), expected);
             QResizeEvent resize(QSize(900, 700), window->size());
             QCoreApplication::sendEvent(window, &resize);
-            QCOMPARE(label(window, "teamA")->text(), QStringLiteral("Home Team").left(window->maxNameLength));
-            QCOMPARE(label(window, "teamB")->text(), QStringLiteral("Visitors").left(window->maxNameLength));
+            QVERIFY(showsName(label(window, "teamA"), QStringLiteral("Home Team")));
+            QVERIFY(showsName(label(window, "teamB"), QStringLiteral("Visitors")));
             QCOMPARE(window->teamA->clubNumber, 101);
             QCOMPARE(window->teamB->clubNumber, 102);
             window->closeGame();
@@ -1517,8 +1580,27 @@ private slots:
         QCOMPARE(file.read(4), QByteArray("%PDF"));
         file.close();
         QVERIFY(file.remove());
-        window->findChild<QPushButton*>(QStringLiteral("printer"))->click();
+        auto* button = window->findChild<QPushButton*>(QStringLiteral("printer"));
+        QCOMPARE(button->toolTip(), QStringLiteral("Print the game sheet"));
+        button->click();
         QCOMPARE(opened.urls.size(), 2);
+        QVERIFY(QFile::exists(sheet));
+    }
+
+    // Without a program for PDF files a box says where the sheet was written.
+    void printSheetWithoutViewer()
+    {
+        window = new Tavlon(nullptr);
+        openGame();
+        const QString sheet = QDir::current().absoluteFilePath(QStringLiteral("pdf/2425/1234.pdf"));
+        QFile::remove(sheet);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QByteArray());
+        ModalAnswerer answer;
+        answer.expect("InfoBox").titled("Game sheet").containing(QDir::toNativeSeparators(sheet)).press(QMessageBox::Ok);
+        window->findChild<QPushButton*>(QStringLiteral("printer"))->click();
+        qputenv("PATH", path);
+        QVERIFY2(answer.verify(0), qPrintable(answer.report()));
         QVERIFY(QFile::exists(sheet));
     }
 };

@@ -12,7 +12,7 @@
 #include <QtTest>
 
 namespace {
-const QString licenceMessage = QStringLiteral("The entered license isn't valid! The license has to a positive number.");
+const QString licenceMessage = QStringLiteral("The entered license isn't valid! The license has to be a positive number.");
 const QString wrongPin = QStringLiteral("The entered pin isn't valid.");
 // 2026-03-14 12:00:00 UTC plus 100 s: inside one step of the unlock code.
 const qint64 fixedSeconds = 1773489600 + 100;
