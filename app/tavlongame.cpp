@@ -206,6 +206,8 @@ void Tavlon::loadGame(int gameNumber, bool newFile)
     }
 
     SlotGuard::run(&errorBox, [&] {
+        // Known before the panel is set: an ended game never plays on there.
+        const bool ended = gameHandler->loadGameEnd(game);
         if (controlpanel) {
             teamNames = new SettingsTeamNames(settingsWindow);
             controlpanel->setGame(game, teamNames);
@@ -232,7 +234,7 @@ void Tavlon::loadGame(int gameNumber, bool newFile)
             else if (game->endType == Game::PenaltyShots)
                 penaltyShotsStarted();
         }
-        if (gameHandler->loadGameEnd(game))
+        if (ended)
             endGame(false);
         if (gameHandler->sync)
             startHeartBeat();
