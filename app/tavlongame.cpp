@@ -198,6 +198,8 @@ void Tavlon::loadGame(int gameNumber, bool newFile)
     }
 
     const bool ready = SlotGuard::run(&errorBox, [&] {
+        // Known before the panel is set: an ended game never plays on there.
+        const bool ended = gameHandler->loadGameEnd(game);
         if (controlpanel) {
             teamNames = new SettingsTeamNames(settingsWindow);
             controlpanel->setGame(game, teamNames);
@@ -225,7 +227,7 @@ void Tavlon::loadGame(int gameNumber, bool newFile)
                 penaltyShotsStarted();
         }
         offerOnlyUnfinishedEnd();
-        if (gameHandler->loadGameEnd(game))
+        if (ended)
             endGame(false);
         if (gameHandler->sync)
             startHeartBeat();

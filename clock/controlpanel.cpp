@@ -626,7 +626,8 @@ void Controlpanel::initClock()
 
     if (seconds > 0 || period > 1) {
         clock->setTime(seconds);
-        if (period >= settings->periods) {
+        // An ended game comes back ended, never in its overtime or shoot-out.
+        if (period >= settings->periods && !game->ended) {
             // A tie standing at the end of regulation has its overtime still
             // to play: begin it rather than skip it.
             const bool overtime = checkOvertime(period == settings->periods);
@@ -655,6 +656,8 @@ void Controlpanel::initClock()
     scoreboard->setMainTimer(text);
     updateScoreA();
     updateScoreB();
+    if (game->ended)
+        showGameEnd();
 }
 
 void Controlpanel::standAt(float gameTime)

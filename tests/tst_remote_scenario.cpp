@@ -26,6 +26,7 @@
 #include "screenshot.h"
 #include "settings.h"
 #include "settingsdatabase.h"
+#include "settingshandler.h"
 #include "signature.h"
 #include "signaturestab.h"
 #include "signaturestablewidget.h"
@@ -38,6 +39,7 @@
 #include "timeouttab.h"
 #include "timer.h"
 #include "waiting.h"
+#include "waitingquery.h"
 
 #include <QAction>
 #include <QDir>
@@ -457,6 +459,17 @@ class TestRemoteScenario : public QObject
         return fileValue(settingsPath, QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)).toInt();
     }
 
+    // The statements of the queue kept in the settings file.
+    QStringList queuedStatements() const
+    {
+        QStringList texts;
+        const QList<WaitingQuery*> kept = window->settingsHandler->loadWaitingQueries();
+        for (const WaitingQuery* query : kept)
+            texts << query->query;
+        qDeleteAll(kept);
+        return texts;
+    }
+
     bool drained() const
     {
         return !window->waiting->isRunning() && window->waiting->remaining() == 0 && stored("waiting_query") == 0;
@@ -707,21 +720,35 @@ private slots:
     void endedGameOpenedAgain_data()
     {
         QTest::addColumn<int>("endType");
+        QTest::addColumn<bool>("tied");
         QTest::addColumn<QString>("ended");
-        QTest::newRow("normal") << int(Game::Normal) << "End of the game 3 20:00";
-        QTest::newRow("overtime") << int(Game::Overtime) << "End of the game 4 01:30";
-        QTest::newRow("penalty shots") << int(Game::PenaltyShots) << "End of the game 4 05:00";
-        QTest::newRow("unfinished") << int(Game::Unfinished) << "End of the game 1 10:15";
+        // Seconds left of the penalty timers.
+        QTest::addColumn<QList<float>>("timers");
+        const QList<float> none;
+        QTest::newRow("normal") << int(Game::Normal) << false << "End of the game 3 20:00" << none;
+        QTest::newRow("overtime") << int(Game::Overtime) << true << "End of the game 4 01:30" << none;
+        QTest::newRow("penalty shots") << int(Game::PenaltyShots) << true << "End of the game 4 05:00" << none;
+        QTest::newRow("unfinished") << int(Game::Unfinished) << false << "End of the game 1 10:15"
+                                    << QList<float>{45};
+        // Stopped as the overtime began: the overtime is not begun again.
+        QTest::newRow("unfinished at the end of regulation, tied")
+            << int(Game::Unfinished) << true << "End of the game 3 20:00" << none;
     }
     void endedGameOpenedAgain()
     {
         QFETCH(int, endType);
+        QFETCH(bool, tied);
         QFETCH(QString, ended);
+        QFETCH(QList<float>, timers);
 
         newWindow();
         openGame();
         coachesSign();
         startGame();
+        if (tied) {
+            playTo(10 * 60);
+            goal(true, "5");
+        }
         switch (endType) {
         case Game::Normal:
             playTo(60 * 60);
@@ -729,8 +756,6 @@ private slots:
             endWith("actionNormal");
             break;
         case Game::Overtime:
-            playTo(10 * 60);
-            goal(true, "5");
             playTo(60 * 60);
             QCOMPARE(panelLabel("Notice")->text(), QStringLiteral("Overtime"));
             playTo(61 * 60 + 30);
@@ -738,8 +763,6 @@ private slots:
             endWith("actionOvertime");
             break;
         case Game::PenaltyShots: {
-            playTo(10 * 60);
-            goal(true, "5");
             playTo(65 * 60);
             QVERIFY(window->controlpanel->inPenaltyShots);
             press("GoalA");
@@ -753,6 +776,12 @@ private slots:
             break;
         }
         case Game::Unfinished:
+            if (tied) {
+                playTo(60 * 60);
+                QCOMPARE(panelLabel("Notice")->text(), QStringLiteral("Overtime"));
+                endUnfinished(3, 20, 0);
+                break;
+            }
             playTo(8 * 60);
             goal(false, "4");
             playTo(9 * 60);
@@ -778,15 +807,18 @@ private slots:
         QCOMPARE(panelAtTheEnd, ended);
         const QStringList windowAtTheEnd = windowState();
         const QList<float> timersAtTheEnd = penaltyClocks();
-        // The penalty of the unfinished game stands where the stop left it.
-        QCOMPARE(timersAtTheEnd, endType == Game::Unfinished ? QList<float>{45} : QList<float>());
+        // A penalty of the unfinished game stands where the stop left it.
+        QCOMPARE(timersAtTheEnd, timers);
         const int goalsA = window->teamA->goals.size();
         const int goalsB = window->teamB->goals.size();
         QTRY_VERIFY_WITH_TIMEOUT(drained(), 60000);
         const QString fileGoals = goalRows();
         QCOMPARE(federationGoalRows(), fileGoals);
 
-        // The program anew on the same folder, the game opened again.
+        // The program anew on the same folder, the game opened again. The
+        // federation is out of reach: what the window sends from now on
+        // stays in the queue.
+        OnlineState::setForcedOffline(true);
         delete window;
         window = nullptr;
         newWindow();
@@ -801,12 +833,9 @@ private slots:
         QCOMPARE(panelState(), panelAtTheEnd);
         QCOMPARE(windowState(), windowAtTheEnd);
         QCOMPARE(penaltyClocks(), timersAtTheEnd);
-        QTRY_VERIFY_WITH_TIMEOUT(drained(), 60000);
 
         // Nothing runs, whatever the secretary tries on the panel or in the
-        // goal tab; the federation is out of reach, so all that would be
-        // sent stays in the queue.
-        OnlineState::setForcedOffline(true);
+        // goal tab.
         Controlpanel* panel = window->controlpanel;
         ModalAnswerer none;
         for (const char* name : {"StartStop", "TimeOut", "NewPeriod", "GoalA", "GoalB", "PenaltyA", "PenaltyB"})
@@ -831,9 +860,10 @@ private slots:
         QCOMPARE(window->teamA->goals.size(), goalsA);
         QCOMPARE(window->teamB->goals.size(), goalsB);
         QCOMPARE(goalRows(), fileGoals);
-        QCOMPARE(window->waiting->remaining(), 0);
-        QCOMPARE(stored("waiting_query"), 0);
+        // The opening beats; nothing else is sent.
+        QCOMPARE(queuedStatements().filter(QStringLiteral("HeartBeat")).size(), queuedStatements().size());
         OnlineState::setForcedOffline(false);
+        QTRY_VERIFY_WITH_TIMEOUT(drained(), 60000);
         QCOMPARE(federationGoalRows(), fileGoals);
     }
 };
