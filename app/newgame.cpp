@@ -4,12 +4,14 @@
 #include "databaselock.h"
 #include "errorcodes.h"
 #include "gamedatabase.h"
+#include "loadexception.h"
 #include "logger.h"
 #include "progresswidget.h"
 #include "query.h"
 #include "remotedatabase.h"
 #include "ui_newgame.h"
 
+#include <QDir>
 #include <QSqlDatabase>
 
 namespace {
@@ -172,6 +174,12 @@ void NewGame::synchronisedGame(int number, const QString& accessCode)
     showProgress(true);
     gameDatabase = new GameDatabase(number, accessCode);
     if (gameDatabase->getExisted() && holdsNoGame(gameDatabase)) {
+        // Whatever it holds, the file is the user's: it goes only when asked.
+        const QString path = QDir::toNativeSeparators(gameDatabase->getDatabaseName());
+        if (questionBox.exec(QStringLiteral("The file ") + path
+                             + QStringLiteral(" holds no game.\nDelete it and download the game again?"))
+            != QMessageBox::Yes)
+            throw LoadException(gameDatabase->noGameFileText(), ErrorCode::GameFileRefused);
         Logger::instance()->log(QStringLiteral("The stored file of game ") + QString::number(number)
                                     + QStringLiteral(" holds no game; it is downloaded again."),
                                 QStringLiteral("DB"));
@@ -225,6 +233,7 @@ void NewGame::showFailure(int code, const QString& message, int number)
                                        "should have rights for this game, contact your secretariat."));
         break;
     case ErrorCode::NeedsSynchronization:
+    case ErrorCode::GameFileRefused:
         errorBox.exec(message);
         break;
     default:

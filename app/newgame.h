@@ -2,6 +2,7 @@
 #define NEWGAME_H
 
 #include "errorbox.h"
+#include "questionbox.h"
 
 #include <QDialog>
 #include <QString>
@@ -52,6 +53,7 @@ private:
 
     Ui::NewGame* ui;
     ErrorBox errorBox;
+    QuestionBox questionBox;
     ProgressWidget* progress = nullptr;
     RemoteDatabase* remoteDatabase;
     SettingsHandler* settingsHandler;

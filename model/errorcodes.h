@@ -19,6 +19,9 @@ constexpr int NothingToRefresh = 45;
 // No connection: a statement on a closed connection, or a federation that
 // can't be reached for the league synchronisation.
 constexpr int NoConnection = 66;
+// A game file that is damaged, holds no game or can't be written: the
+// message names the file and says which.
+constexpr int GameFileRefused = 77;
 // A downloaded game opened without synchronisation.
 constexpr int NeedsSynchronization = 88;
 // The requested game wasn't found with its access code.

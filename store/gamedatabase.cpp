@@ -11,8 +11,11 @@
 #include "remotedatabase.h"
 #include "settingshandler.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -71,8 +74,56 @@ void GameDatabase::createTables()
     GameSchema::create(this);
 }
 
+namespace {
+// Set by chmod, not only by the user's rights: a file that its owner made
+// read-only is one whatever the program's rights (root has them all).
+bool isWritable(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isWritable()
+           && (info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther));
+}
+
+QString shownName(const QString& path)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+} // namespace
+
+QString GameDatabase::noGameFileText() const
+{
+    return QStringLiteral("The file ") + shownName(databaseName) + QStringLiteral(" is no game file!");
+}
+
+void GameDatabase::checkGameFile()
+{
+    const QString shown = shownName(databaseName);
+    open();
+    auto closed = qScopeGuard([this] { close(); });
+    Query query(this);
+    const bool whole = query.execText(QStringLiteral("PRAGMA quick_check")) && query.next()
+                       && query.value(0).toString() == QLatin1String("ok");
+    query.finish();
+    if (!whole)
+        throw LoadException(QStringLiteral("The game file ") + shown + QStringLiteral(" is damaged and can't be read!"),
+                            ErrorCode::GameFileRefused);
+    // The tables a new game file gets; views and later tables aside.
+    const QStringList present = db.tables();
+    const QRegularExpression table(QStringLiteral("^CREATE TABLE `?(\\w+)"));
+    for (const auto& statement : GameSchema::statements(season)) {
+        const QRegularExpressionMatch match = table.match(statement.second);
+        if (match.hasMatch() && !present.contains(match.captured(1), Qt::CaseInsensitive))
+            throw LoadException(noGameFileText(), ErrorCode::GameFileRefused);
+    }
+    if (!isWritable(databaseName) || !isWritable(QFileInfo(databaseName).absolutePath()))
+        throw LoadException(QStringLiteral("The game file ") + shown
+                                + QStringLiteral(" can't be written: the file or its folder is read-only!"),
+                            ErrorCode::GameFileRefused);
+}
+
 void GameDatabase::checkStoredGame()
 {
+    checkGameFile();
     open();
     Query query(this);
     query.prepare(QStringLiteral("SELECT `end` FROM `v2_cal` WHERE `downloaded`='1' AND `nr`=:gameNr AND "
@@ -93,6 +144,7 @@ void GameDatabase::checkStoredGame()
 
 void GameDatabase::checkDownloaded()
 {
+    checkGameFile();
     bool downloaded = holdsDownloadedGame(true);
     // A download of this number and season lies in a file of its own name.
     if (!downloaded && accessCode.isEmpty()

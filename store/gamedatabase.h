@@ -26,11 +26,19 @@ public:
 
     // The file holds the downloaded game that number and access code name;
     // LoadException code 99 when not, DatabaseException when it can't ask.
+    // First checkGameFile.
     void checkStoredGame();
     // LoadException code 88 when the file holds a downloaded game (which must
     // not be kept without synchronisation), or, for a local game's file, when
-    // the downloaded file of that number and season does.
+    // the downloaded file of that number and season does. First checkGameFile.
     void checkDownloaded();
+    // The file is a readable game file that can be written, checked by
+    // reading only: LoadException code 77 (ErrorCode::GameFileRefused) naming
+    // the file when it is damaged, holds no game file's tables, or it or its
+    // folder is read-only.
+    void checkGameFile();
+    // The message of a file that holds no game.
+    QString noGameFileText() const;
 
     // Copies the game from the federation into this new file: calendar row,
     // teams, venue, licences, sheet rows and the persons of the game. Nothing

@@ -1,6 +1,7 @@
 #include "clocksource.h"
 #include "codes.h"
 #include "databaseexception.h"
+#include "errorcodes.h"
 #include "gamedatabase.h"
 #include "gamefixture.h"
 #include "loadexception.h"
@@ -235,13 +236,16 @@ private slots:
         QVERIFY(Query(game).execText(QStringLiteral("DROP VIEW GameSheet")));
         QVERIFY(Query(game).execText(QStringLiteral("DROP TABLE v2_cal")));
         game->close();
+        const QString noGame = QStringLiteral("The file ") + QDir::toNativeSeparators(game->getDatabaseName())
+                               + QStringLiteral(" is no game file!");
         try {
             game->checkDownloaded();
             QFAIL("accepted");
-        } catch (const DatabaseException& e) {
-            QCOMPARE(e.message, QStringLiteral("Couldn't load game! Error in query!"));
+        } catch (const LoadException& e) {
+            QCOMPARE(e.code, ErrorCode::GameFileRefused);
+            QCOMPARE(e.message, noGame);
         }
-        QVERIFY_EXCEPTION_THROWN(game->checkStoredGame(), DatabaseException);
+        QVERIFY_EXCEPTION_THROWN(game->checkStoredGame(), LoadException);
         dropFile(game);
     }
 

@@ -493,7 +493,8 @@ private slots:
     }
 
     // A file that cannot be loaded is not opened: the handler and the file go
-    // in order, no lock row is written, the stored file stays.
+    // in order, no lock row is written, the stored file stays. A file without
+    // a table of the game is refused by the new-game dialog already.
     void failedLoad_data()
     {
         QTest::addColumn<QString>("damage");
@@ -502,7 +503,7 @@ private slots:
             << "INSERT INTO v4_Tavlon (Sport,Season,GameNumber,Comp,Team,Tab,CodeId,Time) "
                "VALUES (1,2425,1234,'NLA',1,3,'GOIN','00:07:00')"
             << "Game isn't created, because the following error occurred:\n";
-        QTest::newRow("missing table") << "DROP TABLE v4_Tavlon" << "";
+        QTest::newRow("missing table") << "DROP TABLE v4_Tavlon" << " is no game file!";
     }
     void failedLoad()
     {
@@ -519,10 +520,9 @@ private slots:
             .fill("gameNr", QString::number(gameNr))
             .fill("accessCode", accessCodeFromTime(gameNr, gameTime))
             .press("Create");
-        auto& box = answer.expect("ErrorBox");
-        if (!shown.isEmpty())
-            box.containing(shown);
-        box.press(QMessageBox::Ok);
+        answer.expect("ErrorBox").containing(shown).press(QMessageBox::Ok);
+        if (damage.startsWith("DROP"))
+            answer.expect("NewGame").press("Cancel");
         action(window, "actionOpen")->trigger();
         QVERIFY2(answer.verify(), qPrintable(answer.report()));
 
@@ -1301,6 +1301,95 @@ private slots:
         QCOMPARE(fileValue(path, QStringLiteral("SELECT name FROM v2_leagues_teams WHERE id=(SELECT visit FROM v2_cal)"))
                      .toString(),
                  QStringLiteral("Gäste"));
+    }
+
+    // A damaged or foreign file in the place of a game file, or one that
+    // can't be written, is named in a message that says which; it is not
+    // opened, not written and not deleted (a file without any table goes
+    // only when the user agrees, and here he doesn't).
+    void refusedGameFile_data()
+    {
+        QTest::addColumn<bool>("sync");
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("shown");
+        const QString damaged = QStringLiteral(" is damaged and can't be read!");
+        const QString noGame = QStringLiteral(" is no game file!");
+        const QString readOnly = QStringLiteral(" can't be written: the file or its folder is read-only!");
+        for (bool sync : {true, false}) {
+            const char* road = sync ? "downloaded" : "local";
+            QTest::addRow("%s, truncated", road) << sync << "truncated" << damaged;
+            QTest::addRow("%s, random bytes", road) << sync << "random" << damaged;
+            QTest::addRow("%s, zero bytes", road) << sync << "empty" << noGame;
+            QTest::addRow("%s, other schema", road) << sync << "foreign" << noGame;
+            QTest::addRow("%s, read-only file", road) << sync << "read-only file" << readOnly;
+            QTest::addRow("%s, read-only folder", road) << sync << "read-only folder" << readOnly;
+        }
+    }
+    void refusedGameFile()
+    {
+        QFETCH(bool, sync);
+        QFETCH(QString, damage);
+        QFETCH(QString, shown);
+        openWindow();
+        window->closeGame();
+        const QString file = sync ? path : localCopy();
+        QVERIFY(!file.isEmpty());
+        const QString folderPath = QFileInfo(file).absolutePath();
+        const QFile::Permissions folderModes = QFile(folderPath).permissions();
+        auto restore = qScopeGuard([&] {
+            QFile(folderPath).setPermissions(folderModes);
+            QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        });
+        if (damage == QLatin1String("truncated")) {
+            QVERIFY(QFile::resize(file, QFileInfo(file).size() / 2));
+        } else if (damage == QLatin1String("random") || damage == QLatin1String("empty")
+                   || damage == QLatin1String("foreign")) {
+            QFile bytes(file);
+            QVERIFY(bytes.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            if (damage == QLatin1String("random"))
+                for (int i = 0; i < 4096; ++i)
+                    bytes.putChar(char((i * 7919 + 13) % 251));
+            bytes.close();
+            if (damage == QLatin1String("foreign"))
+                QVERIFY(fileExec(file, QStringLiteral("CREATE TABLE notes (id INTEGER PRIMARY KEY, note TEXT)")));
+        } else if (damage == QLatin1String("read-only file")) {
+            QVERIFY(QFile(file).setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        } else {
+            QVERIFY(QFile(folderPath).setPermissions(QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                     | QFile::ExeGroup));
+        }
+        QFile before(file);
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray bytes = before.readAll();
+        before.close();
+        const QStringList folderBefore = QDir(folderPath).entryList(QDir::Files);
+        const QStringList connections = QSqlDatabase::connectionNames();
+        const QString name = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+
+        ModalAnswerer answer;
+        auto& dialog = answer.expect("NewGame").fill("gameNr", QString::number(gameNr));
+        if (sync)
+            dialog.fill("accessCode", accessCodeFromTime(gameNr, gameTime)).press("Create");
+        else
+            dialog.tick("sync", false).press("Create");
+        if (sync && damage == QLatin1String("empty"))
+            answer.expect("QuestionBox").containing(name + QStringLiteral(" holds no game.")).press(QMessageBox::No);
+        answer.expect("ErrorBox").run([&](QWidget* box) {
+            const QString text = static_cast<QMessageBox*>(box)->text();
+            QVERIFY2(text.contains(name + shown), qPrintable(text));
+            QVERIFY2(!text.contains(QStringLiteral("Error in query")), qPrintable(text));
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        answer.expect("NewGame").press("Cancel");
+        action(window, "actionOpen")->trigger();
+        QVERIFY2(answer.verify(), qPrintable(answer.report()));
+
+        expectNoGame();
+        QCOMPARE(QSqlDatabase::connectionNames(), connections);
+        QCOMPARE(QDir(folderPath).entryList(QDir::Files), folderBefore);
+        QFile after(file);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QVERIFY(after.readAll() == bytes);
     }
 
     void renamedTeamReachesTheGame()

@@ -212,8 +212,9 @@ private slots:
     }
 
     // The empty file that a download cut off half-way leaves is no stored
-    // game: the right code downloads it again. So is the zero-byte file left
-    // when even its first table could not be made (disk full, power cut).
+    // game: the right code downloads it again once the user agreed that it
+    // goes. So is the zero-byte file left when even its first table could not
+    // be made (disk full, power cut).
     void fileWithoutGameIsDownloadedAgain_data()
     {
         QTest::addColumn<bool>("zeroBytes");
@@ -237,6 +238,10 @@ private slots:
         NewGame dialog(remote, settingsHandler, nullptr);
         ModalAnswerer answer;
         answer.expect("NewGame").fill("gameNr", "1234").fill("accessCode", code).press("Create");
+        answer.expect("QuestionBox")
+            .containing(QDir::toNativeSeparators(QFileInfo(gameFile(game, code)).absoluteFilePath())
+                        + QStringLiteral(" holds no game.\nDelete it and download the game again?"))
+            .press(QMessageBox::Yes);
         QCOMPARE(dialog.exec(), int(QDialog::Accepted));
         QVERIFY2(answer.verify(), qPrintable(answer.report()));
         QVERIFY(!dialog.gameDatabase->getExisted());
