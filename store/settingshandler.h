@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 
 class RemoteDatabase;
@@ -46,6 +47,9 @@ public:
     // The statements still queued from earlier runs, oldest first; the caller
     // owns them until it hands them to the queue.
     QList<WaitingQuery*> loadWaitingQueries();
+    // The marks of a game file whose statements the queue holds; read is
+    // false when the queue couldn't be read.
+    QSet<qint64> queuedMarks(const QString& file, bool& read);
 
 private:
     SettingsDatabase* database;

@@ -652,7 +652,8 @@ private slots:
             QCOMPARE(queued.size(), 1);
             QCOMPARE(queued.at(0).first, goalInsert);
             QCOMPARE(queued.at(0).second, values);
-            QCOMPARE(files.rows(QStringLiteral("SELECT * FROM outbox")).size(), 0);
+            // The mark stays until the federation has the change.
+            QCOMPARE(files.rows(QStringLiteral("SELECT * FROM outbox")).size(), 1);
             // It may have been replayed before the kill: the replay asks the
             // federation before it sends it.
             QSqlQuery marks(files.settingsFile->connection());
@@ -712,13 +713,12 @@ private slots:
             QCOMPARE(queued.at(i).first, expected.at(i));
             QCOMPARE(queued.at(i).second.value(":sheetId"), QString::number(i + 1));
         }
-        QCOMPARE(fixture->rows(QStringLiteral("SELECT * FROM outbox")).size(), 0);
+        QCOMPARE(fixture->rows(QStringLiteral("SELECT * FROM outbox")).size(), expected.size());
     }
 
-    // Killed after the queue took a statement but before its mark was
-    // cleared: the next opening finds it in the queue and doesn't queue it
-    // again.
-    void markOfAQueuedChangeIsClearedAtTheOpening_data()
+    // A change that the queue holds keeps its mark until the federation has
+    // it; the next opening finds it in the queue and doesn't queue it again.
+    void markOfAQueuedChangeIsNotQueuedAgainAtTheOpening_data()
     {
         QTest::addColumn<Action>("action");
         QTest::newRow("goal") << Action([](GameHandler* h, Game* g) { h->addGoal(goal(g, true), false); });
@@ -731,21 +731,18 @@ private slots:
         });
     }
 
-    void markOfAQueuedChangeIsClearedAtTheOpening()
+    void markOfAQueuedChangeIsNotQueuedAgainAtTheOpening()
     {
         QFETCH(Action, action);
         open(true);
-        QVERIFY(fixture->exec(QStringLiteral(
-            "CREATE TRIGGER keep BEFORE DELETE ON outbox BEGIN SELECT RAISE(ABORT, 'kept'); END")));
         action(fixture->handler, game);
         QCOMPARE(fixture->queued().size(), 1);
         QCOMPARE(fixture->rows(QStringLiteral("SELECT * FROM outbox")).size(), 1);
-        QVERIFY(fixture->exec(QStringLiteral("DROP TRIGGER keep")));
         delete fixture->handler;
         fixture->handler = new GameHandler(fixture->waiting, fixture->file, true);
         game->handler = fixture->handler;
         QCOMPARE(fixture->queued().size(), 1);
-        QCOMPARE(fixture->rows(QStringLiteral("SELECT * FROM outbox")).size(), 0);
+        QCOMPARE(fixture->rows(QStringLiteral("SELECT * FROM outbox")).size(), 1);
     }
 
     // Values that the federation's columns would refuse for good are refused
