@@ -8,6 +8,7 @@
 #include "query.h"
 #include "settings.h"
 #include "settingshandler.h"
+#include "sheetlimits.h"
 
 #include <QDateTime>
 
@@ -17,7 +18,7 @@ using namespace GameHandlerHelpers;
 
 QString GameHandler::compOf(const QString& category)
 {
-    return category.left(5);
+    return SheetLimits::cut(category, SheetLimits::compLength);
 }
 
 int GameHandler::loadLeagueId()

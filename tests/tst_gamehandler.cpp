@@ -746,8 +746,9 @@ private slots:
     }
 
     // Values that the federation's columns would refuse for good are refused
-    // where they reach the file: nothing is stored, nothing queued.
-    void valuesBeyondTheSheetAreRefused_data()
+    // where they reach the file: nothing is stored, nothing queued. Widths
+    // count characters as those columns do (an empty message: taken).
+    void valuesCheckedAgainstTheSheet_data()
     {
         QTest::addColumn<Action>("action");
         QTest::addColumn<QString>("message");
@@ -782,6 +783,22 @@ private slots:
             scored->situation = QStringLiteral("PP1EN2");
             h->addGoal(scored, false);
         }) << "The goal situation (PP1EN2) is longer than 5 characters!";
+        QTest::newRow("penalty code of five 4-byte characters") << Action([](GameHandler* h, Game* g) {
+            Penalty* p = penalty(g, true);
+            p->codeId = QString::fromUtf8("\U0001D538\U0001D539\U0001D53A\U0001D53B\U0001D53C");
+            h->addPenalty(p, true);
+        }) << "";
+        QTest::newRow("goal situation of five 4-byte characters") << Action([](GameHandler* h, Game* g) {
+            Goal* scored = goal(g, false);
+            scored->situation = QString::fromUtf8("\U0001F3D2\U0001F3D2\U0001F3D2\U0001F3D2\U0001F3D2");
+            h->addGoal(scored, false);
+        }) << "";
+        QTest::newRow("goal situation of six 4-byte characters") << Action([](GameHandler* h, Game* g) {
+            Goal* scored = goal(g, false);
+            scored->situation = QString::fromUtf8("\U0001F3D2\U0001F3D2\U0001F3D2\U0001F3D2\U0001F3D2\U0001F3D2");
+            h->addGoal(scored, false);
+        }) << QString::fromUtf8("The goal situation (\U0001F3D2\U0001F3D2\U0001F3D2\U0001F3D2\U0001F3D2\U0001F3D2) is "
+                                "longer than 5 characters!");
         QTest::newRow("goal time no number") << Action([](GameHandler* h, Game* g) {
             Goal* scored = goal(g, false);
             scored->time = float(qQNaN());
@@ -789,11 +806,17 @@ private slots:
         }) << "The given time isn't valid!";
     }
 
-    void valuesBeyondTheSheetAreRefused()
+    void valuesCheckedAgainstTheSheet()
     {
         QFETCH(Action, action);
         QFETCH(QString, message);
         open(true);
+        if (message.isEmpty()) {
+            action(fixture->handler, game);
+            QCOMPARE(fixture->queued().size(), 1);
+            QCOMPARE(fixture->rows(QStringLiteral("SELECT CodeId FROM v4_Tavlon")).size(), 1);
+            return;
+        }
         const bool edit = QString(QTest::currentDataTag()).startsWith("edited");
         try {
             action(fixture->handler, game);
@@ -981,6 +1004,9 @@ private slots:
         QTest::addColumn<QString>("comp");
         QTest::newRow("five characters") << "U20EL" << "U20EL";
         QTest::newRow("three characters") << "NLA" << "NLA";
+        // Cut to five characters outside the basic plane, none split.
+        QTest::newRow("six 4-byte characters") << QString::fromUtf8("\U0001D538\U0001D539\U0001D53A\U0001D53B\U0001D53C\U0001D53D")
+                                                << QString::fromUtf8("\U0001D538\U0001D539\U0001D53A\U0001D53B\U0001D53C");
     }
 
     void competitionIsTheSameAfterAReopen()
