@@ -31,7 +31,7 @@ void Goal::checkValues() const
 {
     if (!SheetLimits::isGameTime(time))
         throw GoalException(QStringLiteral("The given time isn't valid!"), ErrorCode::General);
-    if (situation.size() > SheetLimits::codeLength)
+    if (SheetLimits::width(situation) > SheetLimits::codeLength)
         throw GoalException(QStringLiteral("The goal situation (") + situation
                                 + QStringLiteral(") is longer than 5 characters!"),
                             ErrorCode::General);

@@ -38,7 +38,7 @@ Penalty::Penalty(int type, float time, TeamMember* player, float duration, const
 void Penalty::checkValues() const
 {
     checkLength(duration);
-    if (codeId.size() > SheetLimits::codeLength)
+    if (SheetLimits::width(codeId) > SheetLimits::codeLength)
         throw PenaltyException(QStringLiteral("The penalty code (") + codeId
                                    + QStringLiteral(") is longer than 5 characters!"),
                                ErrorCode::General);

@@ -216,43 +216,32 @@ void GameHandler::mark(const Statement& statement)
                                 ErrorCode::General);
 }
 
-namespace {
-// The stored form of a value as the queue gives it back: text, NULL kept.
-bool sameValue(const QVariant& stored, const QVariant& given)
-{
-    if (stored.isNull() || given.isNull())
-        return stored.isNull() == given.isNull();
-    if (given.type() == QVariant::Bool)
-        return stored.toString() == QString::number(given.toInt());
-    return stored.toString() == given.toString();
-}
-
-bool sameStatement(const WaitingQuery* stored, const QString& sql, const QMap<QString, QVariant>& values)
-{
-    if (!stored || stored->query != sql || stored->values.keys() != values.keys())
-        return false;
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
-        if (!sameValue(stored->values.value(it.key()), it.value()))
-            return false;
-    }
-    return true;
-}
-}
-
 void GameHandler::queueMarked(bool opening)
 {
     if (!sync || !waiting)
         return;
-    for (auto it = queuedMarks.begin(); it != queuedMarks.end();) {
-        if (clearMark(*it))
-            it = queuedMarks.erase(it);
-        else
-            ++it;
+    const QString file = database->getDatabaseName();
+    if (opening) {
+        // Read before the marks: a statement replayed in between loses its
+        // mark before its row in the queue, so it never looks unqueued.
+        bool read = false;
+        queuedMarks = settings->queuedMarks(file, read);
+        handedMark = 0;
+        if (!read) {
+            Query count(database);
+            const int marks = count.execText(QStringLiteral("SELECT COUNT(*) FROM `outbox`")) && count.next()
+                                  ? count.value(0).toInt()
+                                  : 0;
+            waiting->heldMarks.set(file, marks, QStringLiteral("the queue file can't be read"));
+            return;
+        }
     }
     QVector<QPair<qint64, Statement>> marks;
     {
         Query query(database);
-        if (!query.execText(QStringLiteral("SELECT `id`, `query`, `vals` FROM `outbox` ORDER BY `id`"))) {
+        query.prepare(QStringLiteral("SELECT `id`, `query`, `vals` FROM `outbox` WHERE `id`>:after ORDER BY `id`"));
+        query.bindValue(QStringLiteral(":after"), handedMark);
+        if (!query.exec()) {
             Logger::instance()->log(QStringLiteral("The marked changes couldn't be read from the game file! Error:\n")
                                         + query.errorText(),
                                     QStringLiteral("DB"));
@@ -269,28 +258,18 @@ void GameHandler::queueMarked(bool opening)
             marks.append({id, {query.value(1).toString(), values}});
         }
     }
-    if (marks.isEmpty())
-        return;
-    if (opening) {
-        // Killed after the queue took the oldest mark but before the mark
-        // was cleared: that statement is the newest of the queue.
-        const QList<WaitingQuery*> stored = settings->loadWaitingQueries();
-        const bool held = !stored.isEmpty()
-                          && sameStatement(stored.last(), marks.first().second.first, marks.first().second.second);
-        qDeleteAll(stored);
-        if (held) {
-            if (!clearMark(marks.first().first))
-                queuedMarks.insert(marks.first().first);
-            marks.removeFirst();
-        }
-    }
+    int held = marks.size();
+    QString reason;
     for (const auto& marked : qAsConst(marks)) {
         if (markedHook)
             markedHook();
         auto* statement = new WaitingQuery(marked.second.first, marked.second.second);
-        // A kill between the queue's commit and the mark's removal may have
-        // left an insert that was replayed already: the federation is asked.
+        // Queued again at an opening, an insert may have reached the
+        // federation already (its mark not cleared before a kill): the
+        // federation is asked.
         statement->lookUpFirst = opening;
+        statement->markFile = file;
+        statement->mark = marked.first;
         try {
             waiting->addQuery(statement, true);
         } catch (const Exceptions&) {
@@ -299,23 +278,13 @@ void GameHandler::queueMarked(bool opening)
             Logger::instance()->log(QStringLiteral("A change of the game is kept in the game file and queued for "
                                                    "the federation with the next change or opening."),
                                     QStringLiteral("DB"));
-            return;
+            reason = QStringLiteral("the queue file can't be written");
+            break;
         }
-        if (!clearMark(marked.first))
-            queuedMarks.insert(marked.first);
+        handedMark = marked.first;
+        --held;
     }
-}
-
-bool GameHandler::clearMark(qint64 id)
-{
-    Query query(database);
-    query.prepare(QStringLiteral("DELETE FROM `outbox` WHERE `id`=:id"));
-    query.bindValue(QStringLiteral(":id"), id);
-    try {
-        return query.exec();
-    } catch (const Exceptions&) {
-        return false;
-    }
+    waiting->heldMarks.set(file, held, reason);
 }
 
 bool GameHandler::select(Query& query, const QString& sql, const QMap<QString, QVariant>& values)

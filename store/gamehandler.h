@@ -241,12 +241,14 @@ private:
     // The id of a new sheet row; DatabaseException when the file gave none.
     static qint64 newRowId(const QVariant& id);
     void mark(const Statement& statement);
-    // Hands every mark to the queue, oldest first, and clears it once stored.
-    // At an opening a first mark that the queue already holds is cleared only.
+    // Hands every mark that the queue doesn't hold to the queue, oldest
+    // first; the replay clears a mark once the federation has its change.
+    // What the queue can't take is counted as held back, with the reason.
     void queueMarked(bool opening);
-    bool clearMark(qint64 id);
-    // Marks stored in the queue whose clearing failed: not queued again.
+    // The marks that the queue held at the opening, and the last mark handed
+    // to it since: every earlier one is queued or held.
     QSet<qint64> queuedMarks;
+    qint64 handedMark = 0;
 
     // The values that name the game on every sheet row.
     QMap<QString, QVariant> sheetValues() const;

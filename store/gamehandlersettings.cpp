@@ -8,6 +8,7 @@
 #include "query.h"
 #include "settings.h"
 #include "settingshandler.h"
+#include "sheetlimits.h"
 
 #include <QDateTime>
 #include <QSqlError>
@@ -51,7 +52,7 @@ void writeAll(Database* database, const std::function<void(const Run&)>& body)
 
 QString GameHandler::compOf(const QString& category)
 {
-    return category.left(5);
+    return SheetLimits::cut(category, SheetLimits::compLength);
 }
 
 int GameHandler::loadLeagueId()

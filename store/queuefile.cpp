@@ -2,10 +2,14 @@
 
 #include "databaseexception.h"
 #include "errorcodes.h"
+#include "exceptions.h"
+#include "logger.h"
 #include "query.h"
 
+#include <QFile>
 #include <QPair>
 #include <QSqlError>
+#include <QThread>
 #include <QVector>
 
 QueueFile::QueueFile(const QString& path)
@@ -26,6 +30,7 @@ void QueueFile::afterOpen()
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA busy_timeout=5000"));
     pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    attached.clear();
 }
 
 bool QueueFile::synced(const std::function<bool()>& write)
@@ -84,6 +89,91 @@ void QueueFile::abandon(const QString& label, const QString& error)
     throw DatabaseException(label + error, ErrorCode::General);
 }
 
+// A statement's mark goes before its rows: killed in between, the statement
+// is replayed from the queue as after any kill; the other way round a lost
+// queue file would bring back a change that the federation has.
+bool QueueFile::clearMarks(const QList<qint64>& ids)
+{
+    try {
+        open();
+    } catch (const Exceptions&) {
+        return true;
+    }
+    QVector<QPair<QString, qint64>> marks;
+    {
+        Query select(this);
+        select.prepare(QStringLiteral("SELECT `file`, `mark` FROM `waiting_marks` WHERE `qid`=:qid"));
+        for (qint64 id : ids) {
+            select.bindValue(QStringLiteral(":qid"), id);
+            if (select.exec() && select.next())
+                marks.append({select.value(0).toString(), select.value(1).toLongLong()});
+        }
+    }
+    // No statement of the connection may be open while a file is attached.
+    for (const auto& mark : qAsConst(marks)) {
+        if (!clearMark(mark.first, mark.second))
+            return false;
+    }
+    return true;
+}
+
+// A file that is gone or refuses the change is logged and passed over (its
+// marks would be queued again at an opening; a sheet insert is then looked
+// up); a busy one gives false.
+bool QueueFile::clearMark(const QString& file, qint64 mark)
+{
+    const QString label = QStringLiteral("The mark of a replayed change couldn't be cleared in ") + file;
+    if (attached != file) {
+        if (!attached.isEmpty()) {
+            QSqlQuery detach(db);
+            detach.exec(QStringLiteral("DETACH DATABASE `game`"));
+            attached.clear();
+        }
+        // Attaching would make a missing file.
+        if (!QFile::exists(file)) {
+            Logger::instance()->log(label + QStringLiteral(": the file is gone."), QStringLiteral("DB"));
+            return true;
+        }
+        QSqlQuery attach(db);
+        attach.prepare(QStringLiteral("ATTACH DATABASE :file AS `game`"));
+        attach.bindValue(QStringLiteral(":file"), file);
+        if (!attach.exec()) {
+            Logger::instance()->log(label + QStringLiteral("! Error:\n") + attach.lastError().text(),
+                                    QStringLiteral("DB"));
+            return true;
+        }
+        attached = file;
+    }
+    // The game's own connection must never find the file locked by a wait
+    // of ours: each try gives up at once, and a busy file is tried again
+    // shortly, up to markTries times.
+    QSqlQuery pragma(db);
+    pragma.exec(QStringLiteral("PRAGMA busy_timeout=0"));
+    QSqlError error;
+    bool busy = false;
+    for (int tries = 0; tries < markTries; ++tries) {
+        if (tries > 0)
+            QThread::msleep(markRetryMs);
+        QSqlQuery clear(db);
+        clear.prepare(QStringLiteral("DELETE FROM `game`.`outbox` WHERE `id`=:id"));
+        clear.bindValue(QStringLiteral(":id"), mark);
+        if (clear.exec()) {
+            error = QSqlError();
+            break;
+        }
+        error = clear.lastError();
+        // SQLITE_BUSY and SQLITE_LOCKED; anything else won't pass by waiting.
+        const QString code = error.nativeErrorCode();
+        busy = code == QLatin1String("5") || code == QLatin1String("6");
+        if (!busy)
+            break;
+    }
+    pragma.exec(QStringLiteral("PRAGMA busy_timeout=5000"));
+    if (error.isValid() && !busy)
+        Logger::instance()->log(label + QStringLiteral("! Error:\n") + error.text(), QStringLiteral("DB"));
+    return !error.isValid() || !busy;
+}
+
 void QueueFile::removeStatements(const QList<qint64>& ids)
 {
     open();
@@ -102,7 +192,8 @@ void QueueFile::removeRows(const QList<qint64>& ids, const QString& label)
     const QVector<QPair<QString, QString>> statements{
         {QStringLiteral("DELETE FROM waiting_query WHERE `id`=:id"), QStringLiteral(":id")},
         {QStringLiteral("DELETE FROM waiting_values WHERE `qid`=:qid"), QStringLiteral(":qid")},
-        {QStringLiteral("DELETE FROM `waiting_inflight` WHERE `qid`=:qid"), QStringLiteral(":qid")}};
+        {QStringLiteral("DELETE FROM `waiting_inflight` WHERE `qid`=:qid"), QStringLiteral(":qid")},
+        {QStringLiteral("DELETE FROM `waiting_marks` WHERE `qid`=:qid"), QStringLiteral(":qid")}};
     for (const auto& statement : statements) {
         Query remove(this);
         remove.prepare(statement.first);
@@ -151,6 +242,7 @@ void QueueFile::clearStatements()
         throw DatabaseException(label + db.lastError().text(), ErrorCode::General);
     const QStringList statements{QStringLiteral("DELETE FROM waiting_query"), QStringLiteral("DELETE FROM waiting_values"),
                                  QStringLiteral("DELETE FROM `waiting_inflight`"),
+                                 QStringLiteral("DELETE FROM `waiting_marks`"),
                                  QStringLiteral("DELETE FROM sqlite_sequence WHERE name='waiting_query'")};
     for (const QString& sql : statements) {
         Query clear(this);

@@ -12,6 +12,9 @@
 class QueueFile : public Database
 {
 public:
+    static constexpr int markTries = 20;
+    static constexpr int markRetryMs = 50;
+
     explicit QueueFile(const QString& path);
     ~QueueFile() override;
 
@@ -21,6 +24,11 @@ public:
     // Durably notes, in one synced write, that the replay of these statements
     // may begin.
     bool markInFlight(const QList<qint64>& ids);
+    // Clears the marks of these statements in their game files, before their
+    // rows go: the federation has them. False while a game file stays busy
+    // (then the rows must stay). Called without the database lock, since the
+    // game file may be held by a caller that waits for that lock.
+    bool clearMarks(const QList<qint64>& ids);
     // Removes the rows of these statements in one transaction.
     void removeStatements(const QList<qint64>& ids);
     // Moves the statement, whole, from the queue tables into the table of
@@ -34,8 +42,12 @@ protected:
 
 private:
     bool synced(const std::function<bool()>& write);
+    bool clearMark(const QString& file, qint64 mark);
     void removeRows(const QList<qint64>& ids, const QString& label);
     [[noreturn]] void abandon(const QString& label, const QString& error);
+
+    // The game file attached to the connection for clearing its marks.
+    QString attached;
 };
 
 #endif // QUEUEFILE_H

@@ -326,3 +326,20 @@ void SettingsHandler::clearWrongTries(const QString& kind, int license)
                         + (license >= 0 ? QStringLiteral(" AND `license`=:license") : QString()),
                     values);
 }
+
+QSet<qint64> SettingsHandler::queuedMarks(const QString& file, bool& read)
+{
+    QMutexLocker lock(&DatabaseLock::mutex());
+    QSet<qint64> marks;
+    Query select(database);
+    select.prepare(QStringLiteral("SELECT `mark` FROM `waiting_marks` WHERE `file`=:file"));
+    select.bindValue(QStringLiteral(":file"), file);
+    read = false;
+    try {
+        read = select.exec();
+    } catch (const Exceptions&) {
+    }
+    while (read && select.next())
+        marks.insert(select.value(0).toLongLong());
+    return marks;
+}

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 #include <QVariant>
 
@@ -48,6 +49,9 @@ public:
     // The statements still queued from earlier runs, oldest first; the caller
     // owns them until it hands them to the queue.
     QList<WaitingQuery*> loadWaitingQueries();
+    // The marks of a game file whose statements the queue holds; read is
+    // false when the queue couldn't be read.
+    QSet<qint64> queuedMarks(const QString& file, bool& read);
 
     // Wrong entries in a row of one kind (PIN, unlock code) of a licence and
     // the wait they started (until, in ms since 1970 UTC, and its length);

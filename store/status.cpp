@@ -46,15 +46,25 @@ void Status::run()
         else
             show(internet, 1, QStringLiteral("No connection"));
 
-        if (!waiting)
+        if (!waiting) {
             show(synchronize, 2, QStringLiteral("Waiting thread doesn't exist!"));
-        else if (waiting->busy())
-            show(synchronize, 1,
-                 QStringLiteral("Synchronizing (") + QString::number(waiting->remaining() + 1)
-                     + QStringLiteral(" remaining)"),
-                 waiting->problem());
-        else
-            show(synchronize, 0, QStringLiteral("Synchronized"));
+        } else {
+            // Synchronized only when nothing waits, in the queue or as a
+            // mark in a game file that the queue couldn't take.
+            QString why;
+            const int held = waiting->heldMarks.total(&why);
+            const int queued = waiting->remaining() + (waiting->busy() ? 1 : 0);
+            const QString count = QString::number(queued + held);
+            if (held > 0)
+                show(synchronize, 2,
+                     QStringLiteral("Not synchronized (") + count + QStringLiteral(" remaining): ") + why,
+                     waiting->problem().isEmpty() ? why : why + QLatin1Char('\n') + waiting->problem());
+            else if (queued > 0)
+                show(synchronize, 1, QStringLiteral("Synchronizing (") + count + QStringLiteral(" remaining)"),
+                     waiting->problem());
+            else
+                show(synchronize, 0, QStringLiteral("Synchronized"));
+        }
 
         pause(periodMs);
     }

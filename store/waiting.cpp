@@ -70,6 +70,9 @@ Waiting::Waiting(RemoteDatabase* remote, SettingsHandler* settings, QObject* par
     create.execText(QStringLiteral("CREATE TABLE IF NOT EXISTS `waiting_refused_values` (`rid` INTEGER NOT NULL, "
                                    "`key` TEXT NOT NULL, `value` BLOB default NULL, CONSTRAINT `RefusedKey` UNIQUE "
                                    "(`rid`, `key`))"));
+    // The game file's mark of each statement that has one.
+    create.execText(QStringLiteral("CREATE TABLE IF NOT EXISTS `waiting_marks` (`qid` INTEGER PRIMARY KEY, `file` "
+                                   "TEXT NOT NULL, `mark` INTEGER NOT NULL)"));
 }
 
 Waiting::~Waiting()
@@ -414,6 +417,15 @@ void Waiting::store(WaitingQuery* query, bool markNow)
         if (!mark.exec())
             fail(mark.errorText());
     }
+    if (query->mark > 0) {
+        Query mark(settingsDatabase);
+        mark.prepare(QStringLiteral("INSERT INTO `waiting_marks` (`qid`, `file`, `mark`) VALUES (:qid, :file, :mark)"));
+        mark.bindValue(QStringLiteral(":qid"), id);
+        mark.bindValue(QStringLiteral(":file"), query->markFile);
+        mark.bindValue(QStringLiteral(":mark"), query->mark);
+        if (!mark.exec())
+            fail(mark.errorText());
+    }
     if (!db.commit())
         fail(db.lastError().text());
     query->sheetId = id;
@@ -427,6 +439,13 @@ void Waiting::store(WaitingQuery* query, bool markNow)
 // without a sync: the write-ahead log keeps it through a killed program.
 void Waiting::remove(WaitingQuery*& query)
 {
+    // The game file's mark goes first; while that file is busy the rows stay,
+    // and a stop leaves the statement in hand for the next run.
+    while (!replayFile->clearMarks({query->sheetId})) {
+        if (stop)
+            return;
+        pause(retryMs);
+    }
     {
         QMutexLocker lock(&databaseMutex);
         try {
@@ -445,6 +464,8 @@ bool Waiting::setAside(WaitingQuery*& query)
 {
     const QString message =
         QStringLiteral("The federation refused a statement for its values; it was set aside: ") + refusal;
+    if (!replayFile->clearMarks({query->sheetId}))
+        return false;
     {
         QMutexLocker lock(&databaseMutex);
         try {

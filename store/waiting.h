@@ -1,6 +1,7 @@
 #ifndef WAITING_H
 #define WAITING_H
 
+#include "heldmarks.h"
 #include "thread.h"
 
 #include <QList>
@@ -54,6 +55,9 @@ public:
 
     // Why the statement at the head waits; empty while the queue moves.
     QString problem() const;
+
+    // Changes that wait in game files because the queue couldn't take them.
+    HeldMarks heldMarks;
 
     RemoteDatabase* getRemote() const { return remote; }
     SettingsHandler* getSettings() const { return settings; }

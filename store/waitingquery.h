@@ -21,6 +21,11 @@ public:
     // again from the game file after a kill): looked up there before it is
     // sent, in this run and after a restart.
     bool lookUpFirst = false;
+    // The game file's mark of this change and the file: cleared there once
+    // the federation has the change, so that a lost queue file loses
+    // nothing. 0 for a statement without a mark.
+    QString markFile;
+    qint64 mark = 0;
 };
 
 #endif // WAITINGQUERY_H

@@ -652,7 +652,8 @@ private slots:
             QCOMPARE(queued.size(), 1);
             QCOMPARE(queued.at(0).first, goalInsert);
             QCOMPARE(queued.at(0).second, values);
-            QCOMPARE(files.rows(QStringLiteral("SELECT * FROM outbox")).size(), 0);
+            // The mark stays until the federation has the change.
+            QCOMPARE(files.rows(QStringLiteral("SELECT * FROM outbox")).size(), 1);
             // It may have been replayed before the kill: the replay asks the
             // federation before it sends it.
             QSqlQuery marks(files.settingsFile->connection());
@@ -712,13 +713,12 @@ private slots:
             QCOMPARE(queued.at(i).first, expected.at(i));
             QCOMPARE(queued.at(i).second.value(":sheetId"), QString::number(i + 1));
         }
-        QCOMPARE(fixture->rows(QStringLiteral("SELECT * FROM outbox")).size(), 0);
+        QCOMPARE(fixture->rows(QStringLiteral("SELECT * FROM outbox")).size(), expected.size());
     }
 
-    // Killed after the queue took a statement but before its mark was
-    // cleared: the next opening finds it in the queue and doesn't queue it
-    // again.
-    void markOfAQueuedChangeIsClearedAtTheOpening_data()
+    // A change that the queue holds keeps its mark until the federation has
+    // it; the next opening finds it in the queue and doesn't queue it again.
+    void markOfAQueuedChangeIsNotQueuedAgainAtTheOpening_data()
     {
         QTest::addColumn<Action>("action");
         QTest::newRow("goal") << Action([](GameHandler* h, Game* g) { h->addGoal(goal(g, true), false); });
@@ -731,26 +731,24 @@ private slots:
         });
     }
 
-    void markOfAQueuedChangeIsClearedAtTheOpening()
+    void markOfAQueuedChangeIsNotQueuedAgainAtTheOpening()
     {
         QFETCH(Action, action);
         open(true);
-        QVERIFY(fixture->exec(QStringLiteral(
-            "CREATE TRIGGER keep BEFORE DELETE ON outbox BEGIN SELECT RAISE(ABORT, 'kept'); END")));
         action(fixture->handler, game);
         QCOMPARE(fixture->queued().size(), 1);
         QCOMPARE(fixture->rows(QStringLiteral("SELECT * FROM outbox")).size(), 1);
-        QVERIFY(fixture->exec(QStringLiteral("DROP TRIGGER keep")));
         delete fixture->handler;
         fixture->handler = new GameHandler(fixture->waiting, fixture->file, true);
         game->handler = fixture->handler;
         QCOMPARE(fixture->queued().size(), 1);
-        QCOMPARE(fixture->rows(QStringLiteral("SELECT * FROM outbox")).size(), 0);
+        QCOMPARE(fixture->rows(QStringLiteral("SELECT * FROM outbox")).size(), 1);
     }
 
     // Values that the federation's columns would refuse for good are refused
-    // where they reach the file: nothing is stored, nothing queued.
-    void valuesBeyondTheSheetAreRefused_data()
+    // where they reach the file: nothing is stored, nothing queued. Widths
+    // count characters as those columns do (an empty message: taken).
+    void valuesCheckedAgainstTheSheet_data()
     {
         QTest::addColumn<Action>("action");
         QTest::addColumn<QString>("message");
@@ -785,6 +783,22 @@ private slots:
             scored->situation = QStringLiteral("PP1EN2");
             h->addGoal(scored, false);
         }) << "The goal situation (PP1EN2) is longer than 5 characters!";
+        QTest::newRow("penalty code of five 4-byte characters") << Action([](GameHandler* h, Game* g) {
+            Penalty* p = penalty(g, true);
+            p->codeId = QString::fromUtf8("\U0001D538\U0001D539\U0001D53A\U0001D53B\U0001D53C");
+            h->addPenalty(p, true);
+        }) << "";
+        QTest::newRow("goal situation of five 4-byte characters") << Action([](GameHandler* h, Game* g) {
+            Goal* scored = goal(g, false);
+            scored->situation = QString::fromUtf8("\U0001F3D2\U0001F3D2\U0001F3D2\U0001F3D2\U0001F3D2");
+            h->addGoal(scored, false);
+        }) << "";
+        QTest::newRow("goal situation of six 4-byte characters") << Action([](GameHandler* h, Game* g) {
+            Goal* scored = goal(g, false);
+            scored->situation = QString::fromUtf8("\U0001F3D2\U0001F3D2\U0001F3D2\U0001F3D2\U0001F3D2\U0001F3D2");
+            h->addGoal(scored, false);
+        }) << QString::fromUtf8("The goal situation (\U0001F3D2\U0001F3D2\U0001F3D2\U0001F3D2\U0001F3D2\U0001F3D2) is "
+                                "longer than 5 characters!");
         QTest::newRow("goal time no number") << Action([](GameHandler* h, Game* g) {
             Goal* scored = goal(g, false);
             scored->time = float(qQNaN());
@@ -792,11 +806,17 @@ private slots:
         }) << "The given time isn't valid!";
     }
 
-    void valuesBeyondTheSheetAreRefused()
+    void valuesCheckedAgainstTheSheet()
     {
         QFETCH(Action, action);
         QFETCH(QString, message);
         open(true);
+        if (message.isEmpty()) {
+            action(fixture->handler, game);
+            QCOMPARE(fixture->queued().size(), 1);
+            QCOMPARE(fixture->rows(QStringLiteral("SELECT CodeId FROM v4_Tavlon")).size(), 1);
+            return;
+        }
         const bool edit = QString(QTest::currentDataTag()).startsWith("edited");
         try {
             action(fixture->handler, game);
@@ -984,6 +1004,9 @@ private slots:
         QTest::addColumn<QString>("comp");
         QTest::newRow("five characters") << "U20EL" << "U20EL";
         QTest::newRow("three characters") << "NLA" << "NLA";
+        // Cut to five characters outside the basic plane, none split.
+        QTest::newRow("six 4-byte characters") << QString::fromUtf8("\U0001D538\U0001D539\U0001D53A\U0001D53B\U0001D53C\U0001D53D")
+                                                << QString::fromUtf8("\U0001D538\U0001D539\U0001D53A\U0001D53B\U0001D53C");
     }
 
     void competitionIsTheSameAfterAReopen()

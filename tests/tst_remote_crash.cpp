@@ -164,29 +164,34 @@ QString holdSheetTable(const FederationServer& server, QProcess& client)
     return said.contains("held\n") ? QString::fromLatin1(said.left(said.indexOf('\n'))).trimmed() : QString();
 }
 
-// The changes marked for the queue in the game files below the folder.
-int outboxRows(const QString& folder)
+// The changes marked in the game files below the folder that the queue
+// doesn't hold.
+int unqueuedMarks(const QString& folder)
 {
     int count = 0;
     QDirIterator files(folder + QStringLiteral("/games"), {QStringLiteral("*.sqlite")}, QDir::Files,
                        QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString path = files.next();
-        if (path.endsWith(QLatin1String("/settings.sqlite")))
-            continue;
-        QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("probe"));
-        probe.setDatabaseName(path);
-        if (probe.open()) {
-            QSqlQuery query(probe);
-            if (query.exec(QStringLiteral("SELECT COUNT(*) FROM outbox")) && query.next())
-                count += query.value(0).toInt();
-            query.finish();
-        }
-        probe.close();
-        probe = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("probe"));
+        if (!path.endsWith(QLatin1String("/settings.sqlite")))
+            count += GameWindow::unqueuedMarks(path);
     }
     return count;
+}
+
+// The settings file as a fault leaves it: its header overwritten (the queue
+// unreadable), or gone with its journal.
+bool spoilSettingsFile(const QString& path, bool deleted)
+{
+    if (deleted) {
+        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(path + suffix);
+        return !QFile::exists(path);
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    return file.write(QByteArray(100, '\x5a')) == 100;
 }
 
 const QString sheetColumns = QStringLiteral(
@@ -244,10 +249,18 @@ private:
         QVERIFY2(GameWindow::open(window, &report), qPrintable(report));
     }
 
-    // The main window as the program starts it.
-    void startWindow()
+    // The main window as the program starts it; notice is the text of a box
+    // that its start shows.
+    void startWindow(const QString& notice = QString())
     {
-        window = new Tavlon(nullptr);
+        if (notice.isEmpty()) {
+            window = new Tavlon(nullptr);
+        } else {
+            ModalAnswerer answer;
+            answer.expect("ErrorBox").containing(notice).press(QMessageBox::Ok);
+            window = new Tavlon(nullptr);
+            QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        }
         QVERIFY(window->runAllowed);
         window->startThreads();
         window->resize(1280, 800);
@@ -494,17 +507,23 @@ private slots:
         // Killed by itself instead, at its n-th change that is in the game
         // file but not yet in the queue.
         QTest::addColumn<int>("killAtMark");
+        // What becomes of the settings file before the start again: kept,
+        // damaged or deleted.
+        QTest::addColumn<QString>("settingsFile");
         // Two signatures, two starting goalies, a clock stop, a goal, a
         // penalty, a time-out, the end of the first period, the start of the
         // second, a clock stop, two goals, a penalty.
-        QTest::newRow("answering, first period") << "answering" << 7 << 0;
-        QTest::newRow("answering, in the first break") << "answering" << 9 << 0;
-        QTest::newRow("frozen, second period") << "frozen" << 10 << 0;
-        QTest::newRow("frozen, every record made") << "frozen" << 14 << 0;
-        QTest::newRow("held, second period") << "held" << 10 << 0;
-        QTest::newRow("answering, every record made") << "answering" << 14 << 0;
-        QTest::newRow("answering, first goal half-stored") << "answering" << 4 << 1;
-        QTest::newRow("frozen, time-out half-stored") << "frozen" << 6 << 3;
+        QTest::newRow("answering, first period") << "answering" << 7 << 0 << "kept";
+        QTest::newRow("answering, in the first break") << "answering" << 9 << 0 << "kept";
+        QTest::newRow("frozen, second period") << "frozen" << 10 << 0 << "kept";
+        QTest::newRow("frozen, every record made") << "frozen" << 14 << 0 << "kept";
+        QTest::newRow("held, second period") << "held" << 10 << 0 << "kept";
+        QTest::newRow("answering, every record made") << "answering" << 14 << 0 << "kept";
+        QTest::newRow("answering, first goal half-stored") << "answering" << 4 << 1 << "kept";
+        QTest::newRow("frozen, time-out half-stored") << "frozen" << 6 << 3 << "kept";
+        QTest::newRow("frozen, every record made, settings file damaged") << "frozen" << 14 << 0 << "damaged";
+        QTest::newRow("frozen, every record made, settings file deleted") << "frozen" << 14 << 0 << "deleted";
+        QTest::newRow("held, second period, settings file deleted") << "held" << 10 << 0 << "deleted";
     }
 
     void killedInTheMiddleOfAGame()
@@ -512,6 +531,7 @@ private slots:
         QFETCH(QString, federation);
         QFETCH(int, killAfter);
         QFETCH(int, killAtMark);
+        QFETCH(QString, settingsFile);
         const bool frozen = federation == QLatin1String("frozen");
         const bool held = federation == QLatin1String("held");
 
@@ -576,8 +596,8 @@ private slots:
             QVERIFY2(program.state() == QProcess::NotRunning && program.exitStatus() == QProcess::CrashExit
                          && said.contains("\nMARKED\n"),
                      qPrintable(told()));
-            // The change is in the game file, marked for the queue.
-            QCOMPARE(outboxRows(folder->path()), 1);
+            // The change is in the game file, marked, and not in the queue.
+            QCOMPARE(unqueuedMarks(folder->path()), 1);
         } else {
             waitFor([&] { return acks.size() >= killAfter; });
             ::kill(pid_t(program.processId()), SIGKILL);
@@ -608,7 +628,13 @@ private slots:
         };
         QTRY_VERIFY_WITH_TIMEOUT(noConnectionLeft(), 30000);
 
-        STEP(startWindow());
+        // The queue's own file lost: the changes still come back from the
+        // marks in the game file.
+        const QString settingsPath = folder->filePath(QStringLiteral("games/settings.sqlite"));
+        if (settingsFile != QLatin1String("kept"))
+            QVERIFY(spoilSettingsFile(settingsPath, settingsFile == QLatin1String("deleted")));
+        STEP(startWindow(settingsFile == QLatin1String("damaged") ? QStringLiteral("The settings file was damaged")
+                                                                  : QString()));
         Screenshot::grab(window, QStringLiteral("crash-reopen"));
         Screenshot::grab(window->controlpanel, QStringLiteral("crash-reopen-panel"));
         QVERIFY(window->game->started);
@@ -679,6 +705,9 @@ private slots:
         };
         QTRY_VERIFY_WITH_TIMEOUT(drained(), 90000);
         QCOMPARE(window->waiting->problem(), QString());
+        // Each mark went once its change had arrived.
+        const QString gamePath = window->gameDatabase->getDatabaseName();
+        QCOMPARE(GameWindow::fileValue(gamePath, QStringLiteral("SELECT COUNT(*) FROM outbox")).toInt(), 0);
         QCOMPARE(federationRows(QStringLiteral("SELECT TavlonId, ") + sheetColumns
                                 + QStringLiteral(" FROM v4_Tavlon WHERE Season=2425 AND GameNumber=1234 ORDER BY "
                                                  "TavlonId, SheetId")),

@@ -720,7 +720,7 @@ private slots:
         expectEndActions(true);
         QCOMPARE(rowsOf(path, QStringLiteral("UEND")), 0);
         QCOMPARE(queuedWith(window, QStringLiteral("UEND")), 0);
-        QCOMPARE(fileValue(path, QStringLiteral("SELECT COUNT(*) FROM outbox")).toInt(), 0);
+        QCOMPARE(GameWindow::unqueuedMarks(path), 0);
         {
             ModalAnswerer answer;
             answerStop(answer, window, 3, 5, 0);
@@ -886,7 +886,7 @@ private slots:
         QCOMPARE(queuedText(window, QStringLiteral("`GameEnd`=:time")), 0);
         QVERIFY(refused.release());
         QCOMPARE(fileValue(path, QStringLiteral("SELECT GameEnd IS NULL FROM v2_cal")).toInt(), 1);
-        QCOMPARE(fileValue(path, QStringLiteral("SELECT COUNT(*) FROM outbox")).toInt(), 0);
+        QCOMPARE(GameWindow::unqueuedMarks(path), 0);
 
         {
             ModalAnswerer answer;
@@ -1052,7 +1052,7 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(window, "on_actionSend_Tavlon_triggered"));
         QCOMPARE(pdfs.entryList({QStringLiteral("*.pdf")}, QDir::Files), QStringList());
         QCOMPARE(queuedText(window, upload), gameFile ? 1 : 2);
-        QCOMPARE(fileValue(path, QStringLiteral("SELECT COUNT(*) FROM outbox")).toInt(), 0);
+        QCOMPARE(GameWindow::unqueuedMarks(path), 0);
     }
 
     void endWithoutGameDoesNothing()

@@ -7,6 +7,9 @@
 
 #include <QAction>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -91,6 +94,28 @@ public:
                 value = query.value(0);
         });
         return value;
+    }
+
+    // The changes marked in a game file that the queue of the settings file
+    // beside it doesn't hold. The queue is read first: a replayed change
+    // loses its mark before its row in the queue.
+    static int unqueuedMarks(const QString& gamePath)
+    {
+        const QFileInfo game(gamePath);
+        QSet<qint64> queued;
+        onFile(game.absoluteDir().absoluteFilePath(QStringLiteral("../settings.sqlite")),
+               QStringLiteral("SELECT `file`, `mark` FROM `waiting_marks`"), [&](QSqlQuery& query) {
+                   while (query.next()) {
+                       if (QFileInfo(query.value(0).toString()).canonicalFilePath() == game.canonicalFilePath())
+                           queued.insert(query.value(1).toLongLong());
+                   }
+               });
+        int count = 0;
+        onFile(gamePath, QStringLiteral("SELECT `id` FROM `outbox`"), [&](QSqlQuery& query) {
+            while (query.next())
+                count += queued.contains(query.value(0).toLongLong()) ? 0 : 1;
+        });
+        return count;
     }
 };
 
