@@ -23,7 +23,9 @@ private slots:
 
     void versionAndWording()
     {
-        QFile example(QFINDTESTDATA("../resources/tavlon.example.ini"));
+        // Beside the tests' data folder, which need not exist itself.
+        QFile example(QDir::cleanPath(qEnvironmentVariable("TAVLON_TEST_DATA")
+                                      + QStringLiteral("/../../resources/tavlon.example.ini")));
         QVERIFY(example.open(QIODevice::ReadOnly));
         folder->writeInstallSettings(QString::fromUtf8(example.readAll()));
         About about(nullptr);
