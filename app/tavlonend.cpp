@@ -398,13 +398,19 @@ void Tavlon::on_actionSend_Tavlon_triggered()
     if (!game || !gameHandler || !gameHandler->sync || !game->ended)
         return;
     QFile* file = nullptr;
+    bool waits = false;
     SlotGuard::run(&errorBox, [&] {
         file = sheetPrinter.makeUploadPdf(game);
         if (file)
-            gameHandler->uploadSheetPdf(game, file);
+            waits = !gameHandler->uploadSheetPdf(game, file);
     });
     if (!file)
         return;
     file->remove();
     delete file;
+    if (waits)
+        infoBox.exec(QStringLiteral("Game sheet"),
+                     QStringLiteral("The game sheet couldn't be queued yet!\nIt waits in the game file and will be "
+                                    "sent later."),
+                     QMessageBox::Ok, QMessageBox::Ok);
 }

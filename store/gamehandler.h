@@ -99,7 +99,9 @@ public:
     void updatePeriodScore(int period, int home, int visiting);
     static void bindPeriodScores(QMap<QString, QVariant>& values, const QString& prefix, QVector<int> goals);
     void endGame(Game* game, int spectators, float endTime);
-    void uploadSheetPdf(Game* game, QIODevice* pdf);
+    // False when the queue could not take the sheet: it waits in the game
+    // file, in place of any sheet that waited there before.
+    bool uploadSheetPdf(Game* game, QIODevice* pdf);
 
     // --- reading the game
     void loadTeamMembers(QVector<TeamMember*>& home, QVector<TeamMember*>& visiting);

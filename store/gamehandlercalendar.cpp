@@ -3,7 +3,9 @@
 #include "databaseexception.h"
 #include "errorcodes.h"
 #include "game.h"
+#include "gamedatabase.h"
 #include "official.h"
+#include "query.h"
 #include "gamehandlerhelpers.h"
 #include "team.h"
 
@@ -14,6 +16,9 @@ using namespace GameHandlerHelpers;
 namespace {
 // The federation's calendar row has score columns for these periods only.
 const int scoredPeriods = 4;
+
+const QString sheetUpload = QStringLiteral("UPDATE v2_cal SET `Tavlon`=:tavlonPdf, `TavlonPublication`=now(), "
+                                           "`TavlonPublicationLic`=:lic WHERE nr=:gameNr AND season=:season");
 }
 
 // ---------------------------------------------------------------- calendar row
@@ -67,10 +72,10 @@ void GameHandler::endGame(Game* game, int spectators, float endTime)
                    penalties);
 }
 
-void GameHandler::uploadSheetPdf(Game* game, QIODevice* pdf)
+bool GameHandler::uploadSheetPdf(Game* game, QIODevice* pdf)
 {
     if (!pdf || !sync)
-        return;
+        return true;
     if (!pdf->open(QIODevice::ReadOnly))
         throw DatabaseException(QStringLiteral("The game sheet couldn't be read for the upload!"), ErrorCode::General);
     const QByteArray bytes = pdf->readAll();
@@ -81,7 +86,12 @@ void GameHandler::uploadSheetPdf(Game* game, QIODevice* pdf)
     auto values = calendarValues();
     values[QStringLiteral(":tavlonPdf")] = bytes;
     values[QStringLiteral(":lic")] = licenceOf(game ? game->officialScorer : nullptr);
-    queueRemote(QStringLiteral("UPDATE v2_cal SET `Tavlon`=:tavlonPdf, `TavlonPublication`=now(), "
-                               "`TavlonPublicationLic`=:lic WHERE nr=:gameNr AND season=:season"),
-                values);
+    // One sheet waits at most: the new one takes the place of a sheet that
+    // the queue could not take yet, in the same transaction.
+    const QMap<QString, QVariant> waiting{{QStringLiteral(":upload"), sheetUpload}};
+    record(QStringLiteral("DELETE FROM `outbox` WHERE `query`=:upload"), waiting,
+           [&](const QVariant&) { return Statement{sheetUpload, values}; });
+    Query query(database);
+    query.prepareAndBind(QStringLiteral("SELECT COUNT(*) FROM `outbox` WHERE `query`=:upload"), waiting);
+    return !query.exec() || !query.next() || query.value(0).toInt() == 0;
 }

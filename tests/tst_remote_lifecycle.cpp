@@ -626,7 +626,7 @@ private slots:
         QCOMPARE(rowsOf(path, QStringLiteral("GOIN")), 0);
         QVERIFY(fileValue(path, QStringLiteral("SELECT GameStart FROM v2_cal")).isNull());
         QCOMPARE(queuedText(window, start), 0);
-        QCOMPARE(fileValue(path, QStringLiteral("SELECT COUNT(*) FROM outbox")).toInt(), 0);
+        QCOMPARE(GameWindow::unqueuedMarks(path), 0);
         QVERIFY(fileExec(path, QStringLiteral("DROP TRIGGER refuse")));
 
         closeWindow();
@@ -648,7 +648,7 @@ private slots:
         QCOMPARE(rowsOf(path, QStringLiteral("GOIN")), 2);
         QCOMPARE(queuedText(window, start), 1);
         QCOMPARE(queuedWith(window, QStringLiteral("GOIN")), 2);
-        QCOMPARE(fileValue(path, QStringLiteral("SELECT COUNT(*) FROM outbox")).toInt(), 0);
+        QCOMPARE(GameWindow::unqueuedMarks(path), 0);
     }
 
     // The end of a league with overtime and penalty shots (NLA), the
@@ -1011,8 +1011,10 @@ private slots:
     }
 
     // Send whose upload can't be queued: held game file → the error box;
-    // held queue file → the upload stays marked in the game file for the
-    // next change. The sheet's upload copy goes either way.
+    // held queue file → the upload waits in the game file, which the box
+    // says, and a Send again puts the new sheet in its place. The sheet's
+    // upload copy goes either way; the next Send queues one sheet, and a new
+    // opening none again.
     void sendNotQueued_data()
     {
         QTest::addColumn<bool>("gameFile");
@@ -1032,26 +1034,40 @@ private slots:
         }
         QVERIFY(window->game->ended);
         const QString upload = QStringLiteral("`Tavlon`=:tavlonPdf");
+        const QString waiting = QStringLiteral("SELECT COUNT(*) FROM outbox WHERE query LIKE '%tavlonPdf%'");
         const QDir pdfs(folder->filePath(QStringLiteral("pdf/") + window->gameHandler->season));
         {
             FileHold hold(gameFile ? path : window->settingsDatabase->getDatabaseName(),
                           gameFile ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN EXCLUSIVE"));
             QVERIFY(hold.held);
-            ModalAnswerer answer;
-            if (gameFile)
-                answer.expect("ErrorBox").containing("The change couldn't be written to the game file!")
-                    .press(QMessageBox::Ok);
-            QVERIFY(QMetaObject::invokeMethod(window, "on_actionSend_Tavlon_triggered"));
-            QVERIFY2(answer.verify(), qPrintable(answer.report()));
+            for (int send = 0; send < (gameFile ? 1 : 2); ++send) {
+                ModalAnswerer answer;
+                if (gameFile)
+                    answer.expect("ErrorBox").containing("The change couldn't be written to the game file!")
+                        .press(QMessageBox::Ok);
+                else
+                    answer.expect("InfoBox")
+                        .containing("The game sheet couldn't be queued yet!\nIt waits in the game file and will be "
+                                    "sent later.")
+                        .press(QMessageBox::Ok);
+                QVERIFY(QMetaObject::invokeMethod(window, "on_actionSend_Tavlon_triggered"));
+                QVERIFY2(answer.verify(), qPrintable(answer.report()));
+                QCOMPARE(fileValue(path, waiting).toInt(), gameFile ? 0 : 1);
+            }
         }
         QCOMPARE(pdfs.entryList({QStringLiteral("*.pdf")}, QDir::Files), QStringList());
         QCOMPARE(queuedText(window, upload), 0);
-        QCOMPARE(fileValue(path, QStringLiteral("SELECT COUNT(*) FROM outbox WHERE query LIKE '%tavlonPdf%'")).toInt(),
-                 gameFile ? 0 : 1);
 
         QVERIFY(QMetaObject::invokeMethod(window, "on_actionSend_Tavlon_triggered"));
         QCOMPARE(pdfs.entryList({QStringLiteral("*.pdf")}, QDir::Files), QStringList());
-        QCOMPARE(queuedText(window, upload), gameFile ? 1 : 2);
+        QCOMPARE(queuedText(window, upload), 1);
+        QCOMPARE(GameWindow::unqueuedMarks(path), 0);
+
+        closeWindow();
+        openWindow();
+        OnlineState::setForcedOffline(true);
+        QVERIFY(window->game->ended);
+        QCOMPARE(queuedText(window, upload), 1);
         QCOMPARE(GameWindow::unqueuedMarks(path), 0);
     }
 
