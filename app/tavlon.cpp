@@ -293,7 +293,8 @@ void Tavlon::synchronized()
 void Tavlon::resizeEvent(QResizeEvent* event)
 {
     maxNameLength = static_cast<int>((width() - 200) / 51.5);
-    updateTeamNames();
+    // Only the labels follow the width: nothing is written or logged.
+    fitTeamNames();
     event->accept();
 }
 

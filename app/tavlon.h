@@ -200,6 +200,8 @@ private:
     // ---- Life of a game (tavlongame.cpp and its neighbours) ----
 public:
     void updateTeamNames();
+    // The name labels from the teams' names, cut to the window's width.
+    void fitTeamNames();
     void closeGame();
     void deleteTabs();
 

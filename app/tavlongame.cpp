@@ -304,38 +304,36 @@ void Tavlon::deleteTabs()
 void Tavlon::updateTeamNames()
 {
     if (!game || !settingsWindow) {
-        ui->teamA->setText(QStringLiteral("Home Team"));
-        ui->teamB->setText(QStringLiteral("Visiting Team"));
+        fitTeamNames();
         return;
     }
     SlotGuard::run(&errorBox, [&] {
-        // Only a name or club that changed is written: a resize only fits
-        // the labels to the new width.
-        bool changed = false;
         for (bool visiting : {false, true}) {
             Team* team = visiting ? teamB : teamA;
             const QString name = visiting ? settingsWindow->teamNameB : settingsWindow->teamNameA;
             const int club = visiting ? settingsWindow->clubNumberB : settingsWindow->clubNumberA;
-            if (name == team->name && club == team->clubNumber)
-                continue;
-            if (gameHandler)
+            // Only a name or club that changed is written.
+            if (gameHandler && (name != team->name || club != team->clubNumber))
                 gameHandler->renameTeam(name, club, visiting);
             // The sheet and the panel read the teams' own names.
             team->name = name;
             team->clubNumber = club;
-            changed = true;
-            log((visiting ? QStringLiteral("New name of the visiting team: ") : QStringLiteral("New name of the home team: "))
+            log((visiting ? QStringLiteral("New name of the visiting team: ")
+                          : QStringLiteral("New name of the home team: "))
                     + name,
                 gameCode);
         }
-        ui->teamA->setText(teamA->name.left(maxNameLength));
-        ui->teamB->setText(teamB->name.left(maxNameLength));
-        if (!changed)
-            return;
+        fitTeamNames();
         if (controlpanel && teamNames)
             controlpanel->updateTeamNames();
         log(QStringLiteral("Team names have been updated."), gameCode);
     });
+}
+
+void Tavlon::fitTeamNames()
+{
+    ui->teamA->setText(game ? teamA->name.left(maxNameLength) : QStringLiteral("Home Team"));
+    ui->teamB->setText(game ? teamB->name.left(maxNameLength) : QStringLiteral("Visiting Team"));
 }
 
 // ---- Heart-beat ----
