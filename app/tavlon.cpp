@@ -306,7 +306,8 @@ bool Tavlon::eventFilter(QObject* watched, QEvent* event)
 void Tavlon::resizeEvent(QResizeEvent* event)
 {
     maxNameLength = static_cast<int>((width() - 200) / 51.5);
-    updateTeamNames();
+    // Only the labels follow the width: nothing is written or logged.
+    fitTeamNames();
     event->accept();
 }
 

@@ -312,30 +312,24 @@ void Tavlon::updateTeamNames()
         return;
     }
     SlotGuard::run(&errorBox, [&] {
-        // Only a name or club that changed is written: a resize only fits
-        // the labels to the new width.
-        bool changed = false;
         for (bool visiting : {false, true}) {
             Team* team = visiting ? teamB : teamA;
             const QString name = visiting ? settingsWindow->teamNameB : settingsWindow->teamNameA;
             const int club = visiting ? settingsWindow->clubNumberB : settingsWindow->clubNumberA;
-            if (name == team->name && club == team->clubNumber)
-                continue;
-            if (gameHandler)
+            // Only a name or club that changed is written.
+            if (gameHandler && (name != team->name || club != team->clubNumber))
                 gameHandler->renameTeam(name, club, visiting);
             // The sheet and the panel read the teams' own names.
             team->name = name;
             team->clubNumber = club;
-            changed = true;
-            log((visiting ? QStringLiteral("New name of the visiting team: ") : QStringLiteral("New name of the home team: "))
+            log((visiting ? QStringLiteral("New name of the visiting team: ")
+                          : QStringLiteral("New name of the home team: "))
                     + name,
                 gameCode);
         }
         headerNameA = teamA->name;
         headerNameB = teamB->name;
         fitTeamNames();
-        if (!changed)
-            return;
         if (controlpanel && teamNames)
             controlpanel->updateTeamNames();
         log(QStringLiteral("Team names have been updated."), gameCode);
