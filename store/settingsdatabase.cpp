@@ -101,7 +101,10 @@ void SettingsDatabase::keepAside(const QString& problem)
     existed = false;
     notice = QStringLiteral("The settings file was damaged: the changes queued for the federation couldn't be "
                             "read. It was kept as ")
-             + aside + QStringLiteral(" and a new settings file was made. Error:\n") + problem;
+             + aside
+             + QStringLiteral(" and a new settings file was made. The changes of each game are queued again from its "
+                              "game file when the game is opened. Error:\n")
+             + problem;
     Logger::instance()->log(notice, QStringLiteral("DB"));
 }
 

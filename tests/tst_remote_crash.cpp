@@ -633,8 +633,9 @@ private slots:
         const QString settingsPath = folder->filePath(QStringLiteral("games/settings.sqlite"));
         if (settingsFile != QLatin1String("kept"))
             QVERIFY(spoilSettingsFile(settingsPath, settingsFile == QLatin1String("deleted")));
-        STEP(startWindow(settingsFile == QLatin1String("damaged") ? QStringLiteral("The settings file was damaged")
-                                                                  : QString()));
+        STEP(startWindow(settingsFile == QLatin1String("damaged")
+                             ? QStringLiteral("queued again from its game file when the game is opened")
+                             : QString()));
         Screenshot::grab(window, QStringLiteral("crash-reopen"));
         Screenshot::grab(window->controlpanel, QStringLiteral("crash-reopen-panel"));
         QVERIFY(window->game->started);

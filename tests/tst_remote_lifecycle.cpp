@@ -30,7 +30,9 @@
 #include "settingshandler.h"
 #include "settingsdatabase.h"
 #include "settingswindow.h"
+#include "status.h"
 #include "signature.h"
+#include "synchronizenotifier.h"
 #include "tab.h"
 #include "tavlon.h"
 #include "team.h"
@@ -1190,6 +1192,58 @@ private slots:
         QVERIFY(!action(window, "actionNormal")->isEnabled());
         QVERIFY(action(window, "actionOvertime")->isEnabled());
         QVERIFY(action(window, "actionPenalty_Shots")->isEnabled());
+    }
+
+    // The status line reads "Synchronized" only when nothing waits: changes
+    // kept as marks in the game file because the queue file can't be written
+    // are counted there, with the reason, until the queue takes them with the
+    // next change; then they reach the federation.
+    void statusLineCountsChangesThatWait()
+    {
+        openWindow();
+        startGame();
+        OnlineState::setForcedOffline(false);
+        window->startThreads();
+        Notifier* status = window->synchronizeNotifier;
+        QTRY_COMPARE_WITH_TIMEOUT(status->text(), QStringLiteral("Synchronized"), 20000);
+        const QString settingsPath = window->settingsDatabase->getDatabaseName();
+        QVERIFY(GameWindow::onFile(settingsPath, QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON waiting_query "
+                                                               "BEGIN SELECT RAISE(ABORT, 'read-only'); END")));
+        auto goal = [&](float time) {
+            ModalAnswerer answer;
+            answer.expect("GoalInfo").pick("scorer", 1).press("Ok");
+            window->addGoal(0, time, false);
+            QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        };
+        for (int minute = 1; minute <= 3; ++minute)
+            goal(minute * 60.0f);
+        // Beside the seeded one.
+        QCOMPARE(window->teamA->goals.size(), 4);
+        const QString held = QStringLiteral("Not synchronized (3 remaining): the queue file can't be written");
+        QTRY_COMPARE_WITH_TIMEOUT(status->text(), held, 5000);
+        QCOMPARE(status->picture(), QStringLiteral("<img src=\":/Images/error.png\"/>"));
+        QVERIFY2(status->toolTip().contains(QStringLiteral("the queue file can't be written")),
+                 qPrintable(status->toolTip()));
+        // Still so after several looks of the status thread.
+        QTest::qWait(3 * Status::periodMs);
+        QCOMPARE(status->text(), held);
+
+        QVERIFY(GameWindow::onFile(settingsPath, QStringLiteral("DROP TRIGGER refuse")));
+        goal(240.0f);
+        QTRY_COMPARE_WITH_TIMEOUT(status->text(), QStringLiteral("Synchronized"), 20000);
+        QCOMPARE(fileValue(path, QStringLiteral("SELECT COUNT(*) FROM outbox")).toInt(), 0);
+        QString arrived;
+        QVERIFY(server->rootExec(QStringLiteral("SELECT TavlonId FROM v4_Tavlon WHERE Season=2425 AND GameNumber=1234 "
+                                                "AND Tab=1 ORDER BY TavlonId"),
+                                 &arrived));
+        QStringList onFile;
+        GameWindow::onFile(path, QStringLiteral("SELECT SheetId FROM v4_Tavlon WHERE Tab=1 ORDER BY SheetId"),
+                           [&](QSqlQuery& query) {
+                               while (query.next())
+                                   onFile << query.value(0).toString();
+                           });
+        QCOMPARE(arrived.split(QLatin1Char('\n'), Qt::SkipEmptyParts), onFile);
+        QCOMPARE(onFile.size(), 5);
     }
 
     // Unlock writes its row first; lock writes one row; Send stays off for
