@@ -143,14 +143,15 @@ void Tavlon::initDatabases()
             waiting->enqueue(earlier.takeFirst(), false);
         log(QStringLiteral("Waiting queries loaded!"), db);
         runAllowed = true;
-        // A federation that hangs costs one timeout here; the user sees why.
+        // A federation that hangs costs one timeout here; the user sees why,
+        // and the dialog stays painted meanwhile.
         const QString waitingFor =
             QStringLiteral("Waiting for the federation's leagues, penalty codes and team-member codes...");
         log(waitingFor, db);
         std::unique_ptr<StatusDialog> starting(new StatusDialog(QStringLiteral("Starting Tavlon"), nullptr));
         starting->progress->setProgress(50, waitingFor);
         starting->show();
-        settingsDatabase->synchronize(remoteDatabase);
+        settingsDatabase->synchronizeInBackground(remoteDatabase);
         starting.reset();
         log(QStringLiteral("Settings database synchronized!"), db);
     } catch (const Exceptions& error) {

@@ -4,6 +4,7 @@
 
 #include "benchstats.h"
 #include "controlpanel.h"
+#include "exceptions.h"
 #include "federationserver.h"
 #include "logger.h"
 #include "preferences.h"
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <QTimer>
 
 namespace {
 
@@ -30,6 +32,38 @@ double elapsedMs(const QElapsedTimer& timer)
 {
     return timer.nsecsElapsed() / 1e6;
 }
+
+// The longest gap between two events that the GUI thread handles, a timer
+// asking for one every few milliseconds.
+class Gaps : public QObject
+{
+public:
+    Gaps()
+    {
+        connect(&tick, &QTimer::timeout, [] {});
+        tick.start(5);
+        clock.start();
+        qApp->installEventFilter(this);
+    }
+    ~Gaps() override { qApp->removeEventFilter(this); }
+    // Up to now: a wait that let no event through is one gap.
+    double longest() const { return std::max(longestNs, clock.nsecsElapsed() - last) / 1e6; }
+
+protected:
+    bool eventFilter(QObject*, QEvent*) override
+    {
+        const qint64 now = clock.nsecsElapsed();
+        longestNs = std::max(longestNs, now - last);
+        last = now;
+        return false;
+    }
+
+private:
+    QTimer tick;
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longestNs = 0;
+};
 
 // A host for the control panel that does nothing.
 class QuietHost : public ControlpanelHost
@@ -121,6 +155,41 @@ int main(int argc, char* argv[])
         BenchStats::dropDatabase(settings);
     }
 
+    // The start's wait for a federation that takes connections and never
+    // answers, the status dialog on screen: off the GUI thread as the start
+    // does it, beside the same wait on the GUI thread.
+    constexpr int frozenTimeout = 5;
+    double frozenGap = 0, frozenWait = 0, blockingGap = 0;
+    if (server.useWithReadTimeout(frozenTimeout) && server.freeze()) {
+        auto* settings = new SettingsDatabase();
+        auto* handler = new SettingsHandler(settings);
+        RemoteDatabase* remote = RemoteDatabase::fromInstallSettings(nullptr);
+        StatusDialog starting(QStringLiteral("Starting Tavlon"));
+        starting.show();
+        QTest::qWaitForWindowExposed(&starting);
+        auto wait = [&](bool offThread, double& gap) {
+            QElapsedTimer timer;
+            Gaps gaps;
+            timer.start();
+            try {
+                if (offThread)
+                    settings->synchronizeInBackground(remote);
+                else
+                    settings->synchronize(remote);
+            } catch (const Exceptions&) {
+            }
+            gap = gaps.longest();
+            return elapsedMs(timer);
+        };
+        frozenWait = wait(true, frozenGap);
+        wait(false, blockingGap);
+        server.thaw();
+        delete handler;
+        FederationServer::drop(remote);
+        BenchStats::dropDatabase(settings);
+        server.use();
+    }
+
     out << "startup.rounds: " << rounds << "\n";
     out << "startup.bare_window_ms (median): " << BenchStats::median(bare) << "\n";
     out << "startup.main_window_ms (median): " << BenchStats::median(window) << "\n";
@@ -130,6 +199,10 @@ int main(int argc, char* argv[])
     out << "startup.update_check_ms (median): " << BenchStats::median(update) << "\n";
     out << "startup.controlpanel_ms (median): " << BenchStats::median(panel) << "\n";
     out << "startup.printer_ms (median): " << BenchStats::median(printer) << "\n";
+    out << "startup.frozen_read_timeout_s: " << frozenTimeout << "\n";
+    out << "startup.frozen_longest_gap_ms: " << frozenGap << "\n";
+    out << "startup.frozen_wait_ms: " << frozenWait << "\n";
+    out << "startup.frozen_gui_thread_gap_ms: " << blockingGap << "\n";
     server.stop();
     return 0;
 }

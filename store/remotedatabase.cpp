@@ -62,6 +62,11 @@ RemoteDatabase* RemoteDatabase::copy() const
     return replay;
 }
 
+RemoteDatabase* RemoteDatabase::sibling() const
+{
+    return new RemoteDatabase(network, host, databaseName, user, password, port, caFile);
+}
+
 QString RemoteDatabase::connectOptions() const
 {
     const QString read = QString::number(readTimeout);

@@ -53,6 +53,9 @@ public:
     // the calling thread (a connection belongs to the thread that made it),
     // with the replay's short timeouts.
     RemoteDatabase* copy() const;
+    // The same connection once more with the windows' timeouts, registered
+    // for the calling thread: for a wait that runs off the GUI thread.
+    RemoteDatabase* sibling() const;
 
     QNetworkConfigurationManager* getNetwork() const { return network; }
     QString getHost() const { return host; }

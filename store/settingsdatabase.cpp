@@ -4,6 +4,7 @@
 #include "databaseexception.h"
 #include "databaselock.h"
 #include "errorcodes.h"
+#include "federationwait.h"
 #include "logger.h"
 #include "query.h"
 #include "remotedatabase.h"
@@ -12,6 +13,9 @@
 #include <QMutexLocker>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <exception>
+#include <memory>
 
 SettingsDatabase::SettingsDatabase()
     : LocalDatabase(QStringLiteral("QSQLITE"), QStringLiteral("settings"), QStringLiteral("settings"))
@@ -35,6 +39,14 @@ SettingsDatabase::SettingsDatabase()
         throw DatabaseException(QStringLiteral("Couldn't initialise the settings database!\nError: ") + e.message,
                                 e.code);
     }
+}
+
+SettingsDatabase::SettingsDatabase(const QString& path)
+    : LocalDatabase(QStringLiteral("QSQLITE"), QStringLiteral("settings"), QStringLiteral("settings"))
+{
+    databaseName = path;
+    db.setDatabaseName(path);
+    existed = true;
 }
 
 SettingsDatabase::~SettingsDatabase() = default;
@@ -257,4 +269,30 @@ void SettingsDatabase::synchronize(RemoteDatabase* remote)
 
     if (!wasOpen)
         remote->close();
+}
+
+void SettingsDatabase::synchronizeInBackground(RemoteDatabase* remote)
+{
+    const QString path = databaseName;
+    FederationWait::run([path, remote] {
+        QStringList names;
+        std::exception_ptr failure;
+        {
+            std::unique_ptr<SettingsDatabase> file(new SettingsDatabase(path));
+            std::unique_ptr<RemoteDatabase> own(remote ? remote->sibling() : nullptr);
+            names << file->getConnectionName();
+            if (own)
+                names << own->getConnectionName();
+            try {
+                file->open();
+                file->synchronize(own.get());
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }
+        for (const QString& name : qAsConst(names))
+            QSqlDatabase::removeDatabase(name);
+        if (failure)
+            std::rethrow_exception(failure);
+    });
 }

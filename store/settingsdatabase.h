@@ -36,6 +36,9 @@ public:
     // that can't be reached, or whose connection is lost or times out,
     // raises code 66 at once; the tables not yet replaced stay as they were.
     void synchronize(RemoteDatabase* remote);
+    // The same, waited for off the GUI thread on connections of its own to
+    // the federation and to this file, while the windows stay painted.
+    void synchronizeInBackground(RemoteDatabase* remote);
 
 protected:
     // Write-ahead log with a sync at every commit: a statement reported as
@@ -44,6 +47,9 @@ protected:
     void afterOpen() override;
 
 private:
+    // Another connection to the file, already checked, for another thread.
+    explicit SettingsDatabase(const QString& path);
+
     QString damage();
     void keepAside(const QString& problem);
     static bool fetch(Query& source, const QMap<QString, QVariant>& values, const QString& select);

@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -212,6 +213,55 @@ private slots:
         QCOMPARE(progress, latest.isEmpty() ? 35 : 100);
         QVERIFY(!window->findChild<StatusDialog*>());
         QVERIFY(window->runAllowed);
+    }
+
+    // A start against a federation that takes connections and never answers:
+    // the status dialog keeps painting while the synchronisation waits, and
+    // after one read timeout the start goes on offline.
+    void frozenStartKeepsTheDialogPainted()
+    {
+        FederationServer server;
+        QVERIFY2(server.start(), qPrintable(server.lastError()));
+        folder->writeInstallSettings(withSite(server.envPath())
+                                         .replace(QStringLiteral("[federation]\n"),
+                                                  QStringLiteral("[federation]\nreadtimeout=2\n")));
+        // The settings file of an earlier start.
+        std::make_unique<Tavlon>(nullptr).reset();
+        QVERIFY(QFile::exists(QStringLiteral("games/settings.sqlite")));
+        QVERIFY(server.freeze());
+        struct Paints : QObject {
+            int count = 0;
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                auto* widget = qobject_cast<QWidget*>(watched);
+                if (event->type() == QEvent::Paint && widget
+                    && widget->window()->windowTitle() == QStringLiteral("Starting Tavlon"))
+                    ++count;
+                return false;
+            }
+        } paints;
+        qApp->installEventFilter(&paints);
+        // Asks for a repaint of the dialog whenever the GUI thread comes by.
+        int asked = 0;
+        QTimer poke;
+        QObject::connect(&poke, &QTimer::timeout, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->isVisible() && top->windowTitle() == QStringLiteral("Starting Tavlon")) {
+                    top->update();
+                    ++asked;
+                }
+        });
+        poke.start(100);
+        auto window = std::make_unique<Tavlon>(nullptr);
+        poke.stop();
+        qApp->removeEventFilter(&paints);
+        QVERIFY(server.thaw());
+        QVERIFY(window->runAllowed);
+        QVERIFY2(asked >= 3, qPrintable(QString::number(asked)));
+        QVERIFY2(paints.count >= 3, qPrintable(QString::number(paints.count)));
+        QVERIFY(logLines().contains(QStringLiteral("DB | No database connection!")));
+        window.reset();
+        server.stop();
     }
 
     // Statements queued by an earlier run reach the federation in their

@@ -1,0 +1,18 @@
+#ifndef FEDERATIONWAIT_H
+#define FEDERATIONWAIT_H
+
+#include <functional>
+
+// A wait for the federation that the GUI thread sits out: the work runs on a
+// thread of its own while the caller's event loop goes on (no user input), so
+// the windows on screen stay painted and the desktop never takes the program
+// for hung. The work opens its own connections (a connection belongs to the
+// thread that made it) and removes them before it ends.
+class FederationWait
+{
+public:
+    // Returns once the work has ended; what it threw is thrown again here.
+    static void run(const std::function<void()>& work);
+};
+
+#endif // FEDERATIONWAIT_H
