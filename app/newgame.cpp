@@ -1,5 +1,6 @@
 #include "newgame.h"
 
+#include "fittingsize.h"
 #include "databaseexception.h"
 #include "databaselock.h"
 #include "errorcodes.h"
@@ -89,9 +90,7 @@ void NewGame::setFontSize(const float& points)
 void NewGame::showProgress(bool shown)
 {
     progress->setVisible(shown);
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    setFixedSize(fixedWidth, fixedHeight + (shown ? progressHeight : 0));
+    FittingSize::fix(this, QSize(fixedWidth, fixedHeight + (shown ? progressHeight : 0)));
     layout()->invalidate();
     layout()->activate();
 }

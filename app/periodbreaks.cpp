@@ -1,5 +1,6 @@
 #include "periodbreaks.h"
 
+#include "fittingsize.h"
 #include "settingsexception.h"
 #include "slotguard.h"
 
@@ -40,14 +41,14 @@ PeriodBreaks::PeriodBreaks(int periods, QWidget* parent)
         rows[i] = new QHBoxLayout;
         periodLabels[i] = new QLabel(QString::number(i + 1) + QStringLiteral("e - ") + QString::number(i + 2)
                                      + QStringLiteral("e period:"));
-        periodLabels[i]->setFixedWidth(labelWidth);
+        FittingSize::fixWidth(periodLabels[i], labelWidth);
         periodLabels[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         fields[i] = new QLineEdit(QStringLiteral("0"));
         fields[i]->setObjectName(QStringLiteral("break%1").arg(i));
-        fields[i]->setFixedWidth(21);
+        FittingSize::fixWidth(fields[i], 21);
         fields[i]->setFixedHeight(20);
         minuteLabels[i] = new QLabel(QStringLiteral("min"));
-        minuteLabels[i]->setFixedWidth(25);
+        FittingSize::fixWidth(minuteLabels[i], 25);
         rows[i]->addWidget(periodLabels[i]);
         rows[i]->addWidget(fields[i]);
         rows[i]->addWidget(minuteLabels[i]);

@@ -1,5 +1,6 @@
 #include "preferencedialog.h"
 
+#include "fittingsize.h"
 #include "preferences.h"
 #include "ui_preferencedialog.h"
 
@@ -31,9 +32,10 @@ PreferenceDialog::PreferenceDialog(Preferences* preferences, QWidget* parent)
     ui->label_3->setFont(labels);
 
     if (size == Preferences::designedSize)
-        setFixedSize(302, 115);
+        FittingSize::fix(this, QSize(302, 115));
     else
-        setFixedSize(int((size - Preferences::designedSize) * 5 + 302), int((size - Preferences::designedSize) * 5 + 115));
+        FittingSize::fix(this, QSize(int((size - Preferences::designedSize) * 5 + 302),
+                                     int((size - Preferences::designedSize) * 5 + 115)));
 }
 
 PreferenceDialog::~PreferenceDialog()

@@ -6,6 +6,7 @@
 #include "settingsexception.h"
 #include "settingshandler.h"
 #include "slotguard.h"
+#include "fittingsize.h"
 #include "ui_settingswindow.h"
 
 #include <QCalendarWidget>
@@ -131,13 +132,13 @@ void SettingsWindow::setFontSize(const float& points)
     const int leftWidth = designed ? 96 : int(100 + 10 * step);
     for (QLabel* label : {ui->locationLabel, ui->dateLabel, ui->sportLabel, ui->periodLabel, ui->periodLengthLabel}) {
         label->setFont(captions);
-        label->setFixedWidth(leftWidth);
+        FittingSize::fixWidth(label, leftWidth);
     }
     const int rightWidth = designed ? 113 : int(125 + 10 * step);
     for (QLabel* label : {ui->timeOutLabel, ui->overtimeLabel, ui->overtimeLengthLabel, ui->penaltyShotsLabel,
                           ui->extraBreakTime}) {
         label->setFont(captions);
-        label->setFixedWidth(rightWidth);
+        FittingSize::fixWidth(label, rightWidth);
     }
     const int logoWidth = designed ? 226 : int(230 + 10 * step);
     ui->logoTeamA->setFixedWidth(logoWidth);
@@ -145,10 +146,14 @@ void SettingsWindow::setFontSize(const float& points)
     const int clubWidth = designed ? 40 : int(40 + step);
     ui->teamNrA->setFixedWidth(clubWidth);
     ui->teamNrB->setFixedWidth(clubWidth);
+    for (QLineEdit* field : {ui->pLengthMin, ui->pLengthSec, ui->timeOutMin, ui->timeOutSec, ui->overtimeMin,
+                             ui->overtimeSec, ui->breakMin, ui->breakSec})
+        FittingSize::fixWidth(field, 21);
+    FittingSize::growMinimumWidth(ui->dateTimeEdit, 115);
     if (designed)
-        setFixedSize(511, 571);
+        FittingSize::fix(this, QSize(511, 571));
     else
-        setFixedSize(int(511 + 22.5f * step), int(571 + 10 * step));
+        FittingSize::fix(this, QSize(int(511 + 22.5f * step), int(571 + 10 * step)));
     layout()->invalidate();
     layout()->activate();
 }

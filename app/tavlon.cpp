@@ -22,6 +22,7 @@
 #include "progresswidget.h"
 #include "synchronizenotifier.h"
 #include "tab.h"
+#include "tabspacing.h"
 #include "waiting.h"
 #include "waitingquery.h"
 #include "webpageopener.h"
@@ -35,6 +36,7 @@
 #include <QResizeEvent>
 #include <QSqlDatabase>
 #include <QStatusBar>
+#include <QTabBar>
 
 #include <memory>
 
@@ -56,6 +58,15 @@ Tavlon::Tavlon(QWidget* parent)
 {
     ui->setupUi(this);
     ui->centralwidget->installEventFilter(this);
+    // The team lists' tabs show their whole names: the window grows wider
+    // rather than hiding or eliding one.
+    for (QTabWidget* teamTabs : {ui->tabA, ui->tabB}) {
+        auto* spacing = new TabSpacing;
+        spacing->setParent(this);
+        teamTabs->tabBar()->setStyle(spacing);
+        teamTabs->setElideMode(Qt::ElideNone);
+        teamTabs->setUsesScrollButtons(false);
+    }
     runAllowed = true;
 
     initLogger();
@@ -490,6 +501,12 @@ void Tavlon::applyPreferences()
         for (Tab* tab : *tabs)
             if (tab)
                 tab->setFontSize(size);
+    // The form's 1024 pixels stay the narrowest, unless the team lists'
+    // tabs need more in this font.
+    ui->tabA->tabBar()->updateGeometry();
+    ui->tabB->tabBar()->updateGeometry();
+    ui->centralwidget->layout()->invalidate();
+    setMinimumWidth(qMax(1024, ui->centralwidget->layout()->totalMinimumSize().width()));
 }
 
 void Tavlon::on_actionPreferences_triggered()

@@ -1,5 +1,6 @@
 #include "officialinfo.h"
 
+#include "fittingsize.h"
 #include "exceptions.h"
 #include "game.h"
 #include "gameexception.h"
@@ -143,7 +144,7 @@ void OfficialInfo::setFontSize(const float& size)
     font.setPointSizeF(size + 1);
     for (QLabel* label : {ui->label_5, ui->label_3, ui->label_6, ui->label_2, ui->label, ui->label_4})
         label->setFont(font);
-    setFixedWidth(int(250 + 10 * (size - 8.25f)));
+    FittingSize::fixWidth(this, int(250 + 10 * (size - 8.25f)));
     layout()->invalidate();
     layout()->activate();
 }

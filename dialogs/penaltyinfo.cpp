@@ -1,5 +1,6 @@
 #include "penaltyinfo.h"
 
+#include "fittingsize.h"
 #include "ui_penaltyinfo.h"
 
 #include "penalty.h"
@@ -117,10 +118,10 @@ void PenaltyInfo::setFontSize(const float& size)
                   ui->label_16, ui->label_17},
                  size);
     if (size == 8.25f) {
-        setFixedSize(550, static_cast<int>(std::trunc(250 + extraHeight)));
+        FittingSize::fix(this, QSize(550, static_cast<int>(std::trunc(250 + extraHeight))));
     } else {
         const int w = static_cast<int>(std::trunc((size - 7.25f) * 10 + 255));
-        setFixedSize(w + 300, static_cast<int>(std::trunc(w + extraHeight)));
+        FittingSize::fix(this, QSize(w + 300, static_cast<int>(std::trunc(w + extraHeight))));
     }
     layout()->invalidate();
     layout()->activate();

@@ -1,5 +1,6 @@
 #include "playerinfo.h"
 
+#include "fittingsize.h"
 #include "game.h"
 #include "gamehandler.h"
 #include "player.h"
@@ -64,9 +65,9 @@ void PlayerInfo::setFontSize(const float& size)
 {
     setLabelSize(ui->label_3, {ui->label_5, ui->label_3, ui->label_2, ui->label, ui->label_4, ui->label_6}, size);
     if (size == 8.25f)
-        setFixedSize(215, 190);
+        FittingSize::fix(this, QSize(215, 190));
     else
-        setFixedSize(int(10 * (size - 7.25f) + 220), int(2.5f * (size - 7.25f) + 190));
+        FittingSize::fix(this, QSize(int(10 * (size - 7.25f) + 220), int(2.5f * (size - 7.25f) + 190)));
     layout()->invalidate();
     layout()->activate();
 }

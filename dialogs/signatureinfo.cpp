@@ -1,5 +1,6 @@
 #include "signatureinfo.h"
 
+#include "fittingsize.h"
 #include "codes.h"
 #include "exceptions.h"
 #include "game.h"
@@ -72,9 +73,9 @@ void SignatureInfo::setFontSize(const float& size)
     ui->label->setFont(font);
     ui->label_3->setFont(font);
     if (size == 8.25f)
-        setFixedSize(172, 103);
+        FittingSize::fix(this, QSize(172, 103));
     else
-        setFixedSize(int((size - 8.25f) * 10 + 175), int(size + 96.75f));
+        FittingSize::fix(this, QSize(int((size - 8.25f) * 10 + 175), int(size + 96.75f)));
     layout()->invalidate();
     layout()->activate();
 }

@@ -1,11 +1,13 @@
 #include "spectators.h"
 
+#include "fittingsize.h"
 #include "ui_spectators.h"
 
 Spectators::Spectators(QWidget* parent) : QDialog(parent), ui(new Ui::Spectators)
 {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     ui->setupUi(this);
+    FittingSize::fix(this, QSize(170, 64));
 }
 
 Spectators::~Spectators()

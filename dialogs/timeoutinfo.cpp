@@ -1,5 +1,6 @@
 #include "timeoutinfo.h"
 
+#include "fittingsize.h"
 #include "ui_timeoutinfo.h"
 
 #include "slotguard.h"
@@ -54,7 +55,7 @@ void TimeOutInfo::setTime(float time)
 void TimeOutInfo::setFontSize(const float& size)
 {
     setLabelSize(ui->label_3, {ui->label_3, ui->label_4, ui->label_15}, size);
-    setFixedSize(static_cast<int>(std::trunc(10 * (size - 8.25f) + 203)), 80);
+    FittingSize::fix(this, QSize(static_cast<int>(std::trunc(10 * (size - 8.25f) + 203)), 80));
 }
 
 void TimeOutInfo::submit()

@@ -27,6 +27,8 @@
 
 namespace {
 const int rowsPerPage = 22;
+// What a text keeps clear of the line that ends its cell.
+const float lineGap = 2;
 
 const QString printFailed = QStringLiteral(
     "Gamesheet can't be generated.\nMake sure the previous generated pdf(s) is(are) closed and try again!\n\n"
@@ -267,12 +269,28 @@ void SheetPrinter::drawImage(const QString& path, const QRectF& place)
         painter.drawImage(place, image);
 }
 
-void SheetPrinter::drawText(float x, float y, const QString& text)
+void SheetPrinter::drawText(float x, float y, const QString& text, float cellRight)
 {
     // Names come from the federation: never read as markup.
     QStaticText staticText(text);
     staticText.setTextFormat(Qt::PlainText);
-    painter.drawStaticText(QPointF(trunc(x), trunc(y)), staticText);
+    const QPointF place(trunc(x), trunc(y));
+    // A text wider than its cell is drawn smaller rather than over the
+    // next one; the room ends short of the cell's line.
+    const qreal room = cellRight - lineGap - place.x();
+    const QFont font = painter.font();
+    const qreal width = QFontMetricsF(font, printer.get()).horizontalAdvance(text);
+    if (cellRight < 0 || width <= room || room <= 0) {
+        painter.drawStaticText(place, staticText);
+        return;
+    }
+    QFont smaller = font;
+    smaller.setPointSizeF(font.pointSizeF() * room / width);
+    while (smaller.pointSizeF() > 1 && QFontMetricsF(smaller, printer.get()).horizontalAdvance(text) > room)
+        smaller.setPointSizeF(smaller.pointSizeF() * 0.95);
+    painter.setFont(smaller);
+    painter.drawStaticText(place, staticText);
+    painter.setFont(font);
 }
 
 // ---------------------------------------------------------------- header and bottom band
@@ -285,36 +303,36 @@ void SheetPrinter::drawHeader(Game* game)
     if (game->settings)
         division += QStringLiteral(" (") + QString::number(game->settings->periods) + QLatin1Char('x')
                     + minutesText(game->settings->periodLength) + QLatin1Char(')');
-    drawText(150, 12, QStringLiteral("Venue: ") + header.value(QStringLiteral("Location")));
-    drawText(320, 12, QStringLiteral("Date: ") + date.left(10));
-    drawText(475, 12, QStringLiteral("Start: ") + header.value(QStringLiteral("Start")).left(5));
-    drawText(150, 35, QStringLiteral("Division: ") + division);
-    drawText(320, 35, QStringLiteral("Time: ") + date.mid(11, 5));
-    drawText(475, 35, QStringLiteral("End: ") + header.value(QStringLiteral("End")).left(5));
-    drawText(607, 4, QStringLiteral("Game"));
-    drawText(602, 15, QStringLiteral("Number"));
+    drawText(150, 12, QStringLiteral("Venue: ") + header.value(QStringLiteral("Location")), 320);
+    drawText(320, 12, QStringLiteral("Date: ") + date.left(10), 475);
+    drawText(475, 12, QStringLiteral("Start: ") + header.value(QStringLiteral("Start")).left(5), 585);
+    drawText(150, 35, QStringLiteral("Division: ") + division, 320);
+    drawText(320, 35, QStringLiteral("Time: ") + date.mid(11, 5), 475);
+    drawText(475, 35, QStringLiteral("End: ") + header.value(QStringLiteral("End")).left(5), 585);
+    drawText(607, 4, QStringLiteral("Game"), 663);
+    drawText(602, 15, QStringLiteral("Number"), 663);
 
     painter.setFont(numberFont);
     const QString number = QString::number(game->gameNumber) + (offlineGame ? QStringLiteral("L") : QString());
-    drawText((67.5f - 7.0f * number.size()) * 0.5f + 585.5f, 35, number);
+    drawText((67.5f - 7.0f * number.size()) * 0.5f + 585.5f, 35, number, 663);
 }
 
 void SheetPrinter::drawOfficials(Game* game)
 {
     float y = 957;
-    drawRolePair(47, y, game->referees, QStringLiteral("Referee: "), 14);
-    drawRolePair(47, y, game->linesmen, QStringLiteral("Linesman: "), 7.5);
-    drawRolePair(47, y, game->supervisors, QStringLiteral("Supervisor: "), 3);
+    drawRolePair(47, y, game->referees, QStringLiteral("Referee: "), 14, 224);
+    drawRolePair(47, y, game->linesmen, QStringLiteral("Linesman: "), 7.5, 224);
+    drawRolePair(47, y, game->supervisors, QStringLiteral("Supervisor: "), 3, 224);
 
     y = 957;
-    drawRole(502, y, game->officialScorer, QStringLiteral("Official Scorer: "), 447);
-    drawRole(502, y, game->timekeeper, QStringLiteral("Timekeeper: "), 457);
+    drawRole(502, y, game->officialScorer, QStringLiteral("Official Scorer: "), 447, 663);
+    drawRole(502, y, game->timekeeper, QStringLiteral("Timekeeper: "), 457, 663);
     // The second penalty timekeeper's row stays empty unless there are two.
     const QString penaltyLabel = QStringLiteral("Pen. Timekeeper: ");
     const QMap<int, Official*>& timekeepers = game->penaltyTimekeepers;
-    drawRole(502, y, timekeepers.isEmpty() ? nullptr : timekeepers.first(), penaltyLabel, 440);
-    drawRole(502, y, timekeepers.size() == 2 ? timekeepers.last() : nullptr, penaltyLabel, 440);
-    drawRolePair(502, y, game->goalJudges, QStringLiteral("Goal Judge: "), 458);
+    drawRole(502, y, timekeepers.isEmpty() ? nullptr : timekeepers.first(), penaltyLabel, 440, 663);
+    drawRole(502, y, timekeepers.size() == 2 ? timekeepers.last() : nullptr, penaltyLabel, 440, 663);
+    drawRolePair(502, y, game->goalJudges, QStringLiteral("Goal Judge: "), 458, 663);
 
     const int periods = game->settings ? game->settings->periods : 0;
     for (int p = 1; p <= periods; ++p)
@@ -324,14 +342,14 @@ void SheetPrinter::drawOfficials(Game* game)
     drawText(end - 5 + 20.5f, 960, QStringLiteral("PS"));
     drawText(end - 5 + 20.5f + 18.5f, 960, QStringLiteral("TOT"));
 
-    drawText(227, 960, QStringLiteral("Per period"));
-    drawText(227, 989, QStringLiteral("Goals"));
+    drawText(227, 960, QStringLiteral("Per period"), 291);
+    drawText(227, 989, QStringLiteral("Goals"), 271);
     drawText(277, 980, QStringLiteral("A"));
     drawText(277, 998, QStringLiteral("B"));
-    drawText(227, 1025, QStringLiteral("Penalties"));
+    drawText(227, 1025, QStringLiteral("Penalties"), 271);
     drawText(277, 1016, QStringLiteral("A"));
     drawText(277, 1034, QStringLiteral("B"));
-    drawText(227, 1053, QStringLiteral("Spectators: ") + QString::number(spectators));
+    drawText(227, 1053, QStringLiteral("Spectators: ") + QString::number(spectators), 437);
 
     painter.setFont(labelFont);
     if (game->settings) {
@@ -398,31 +416,35 @@ void SheetPrinter::drawCentred(float x, float y, const QString& text)
     drawText((20.5f - 5.0f * text.size()) * 0.5f + x, y, text);
 }
 
-void SheetPrinter::drawRole(float x, float& y, const Person* person, const QString& label, float labelX)
+void SheetPrinter::drawRole(float x, float& y, const Person* person, const QString& label, float labelX,
+                            float cellRight)
 {
     painter.setFont(labelFont);
-    drawText(labelX, y, label);
+    // The label's closing blank may reach the name, which starts at x.
+    drawText(labelX, y, label, x + lineGap);
     painter.setFont(textFont);
-    drawPerson(x, y, person);
+    drawPerson(x, y, person, cellRight);
     y += 19;
 }
 
 template <typename T>
-void SheetPrinter::drawRolePair(float x, float& y, const QMap<int, T*>& persons, const QString& label, float labelX)
+void SheetPrinter::drawRolePair(float x, float& y, const QMap<int, T*>& persons, const QString& label, float labelX,
+                                float cellRight)
 {
-    drawRole(x, y, persons.isEmpty() ? nullptr : persons.first(), label, labelX);
-    drawRole(x, y, persons.size() == 2 ? persons.last() : nullptr, label, labelX);
+    drawRole(x, y, persons.isEmpty() ? nullptr : persons.first(), label, labelX, cellRight);
+    drawRole(x, y, persons.size() == 2 ? persons.last() : nullptr, label, labelX, cellRight);
 }
 
-void SheetPrinter::drawPerson(float x, float y, const Person* person)
+void SheetPrinter::drawPerson(float x, float y, const Person* person, float cellRight)
 {
     if (person)
-        drawNameLicense(x, y, person->firstName + QLatin1Char(' ') + person->lastName, person->licenseNumber);
+        drawNameLicense(x, y, person->firstName + QLatin1Char(' ') + person->lastName, person->licenseNumber,
+                        cellRight);
 }
 
-void SheetPrinter::drawNameLicense(float x, float y, const QString& name, int license)
+void SheetPrinter::drawNameLicense(float x, float y, const QString& name, int license, float cellRight)
 {
-    drawText(x, y, name + QStringLiteral(" (") + QString::number(license) + QLatin1Char(')'));
+    drawText(x, y, name + QStringLiteral(" (") + QString::number(license) + QLatin1Char(')'), cellRight);
 }
 
 // ---------------------------------------------------------------- team block
@@ -465,11 +487,21 @@ void SheetPrinter::drawTeam(const Team* team, float Y)
     painter.setFont(titleFont);
     drawText(3, Y + 67,
              QStringLiteral("TEAM ") + letter + QStringLiteral(": ") + team->name + QStringLiteral(" (")
-                 + QString::number(team->clubNumber) + QLatin1Char(')'));
-    drawText(320, Y + 67, QStringLiteral("Goals"));
-    drawText(513, Y + 67, QStringLiteral("Penalties"));
+                 + QString::number(team->clubNumber) + QLatin1Char(')'),
+             252);
+    drawText(320, Y + 67, QStringLiteral("Goals"), 427);
+    drawText(513, Y + 67, QStringLiteral("Penalties"), 663);
 
     painter.setFont(textFont);
+    // Each head and each column's texts end at the next column's line.
+    static const QVector<float> columnEnds = {23, 47, 199, 252, 286, 309, 355, 377, 400, 427, 465, 491, 538, 577, 619, 663};
+    const auto cellEnd = [](float x) {
+        for (float end : columnEnds) {
+            if (end > x)
+                return end;
+        }
+        return 663.0f;
+    };
     static const QVector<QPair<float, QString>> heads = {
         {3, QStringLiteral("Pos")},       {25, QStringLiteral("Nr")},        {49, QStringLiteral("Name")},
         {201, QStringLiteral("Lic")},     {255, QStringLiteral("Sit")},      {288, QStringLiteral("G")},
@@ -478,14 +510,14 @@ void SheetPrinter::drawTeam(const Team* team, float Y)
         {493, QStringLiteral("Duration")}, {540, QStringLiteral("Penalty")}, {579, QStringLiteral("Start")},
         {621, QStringLiteral("End")}};
     for (const auto& head : heads)
-        drawText(head.first, Y + 87, head.second);
+        drawText(head.first, Y + 87, head.second, cellEnd(head.first));
 
     float y = Y + 103;
     for (const Player* player : team->members) {
-        drawText(3, y, roleText(roles, player->type));
-        drawText(25, y, QString::number(player->number));
-        drawText(49, y, player->toString());
-        drawText(201, y, QString::number(player->licenseNumber));
+        drawText(3, y, roleText(roles, player->type), 23);
+        drawText(25, y, QString::number(player->number), 47);
+        drawText(49, y, player->toString(), 199);
+        drawText(201, y, QString::number(player->licenseNumber), 252);
         y += 15.5f;
     }
 
@@ -493,12 +525,12 @@ void SheetPrinter::drawTeam(const Team* team, float Y)
     y = Y + 103;
     for (int i = first; i < team->goals.size() && i < first + rowsPerPage; ++i) {
         const Goal* goal = team->goals.at(i);
-        drawText(255, y, goal->situation);
-        drawText(288, y, QString::number(i + 1));
-        drawText(311, y, timeText(goal->time));
-        drawText(357, y, numberText(goal->scorer));
-        drawText(379, y, numberText(goal->assist));
-        drawText(402, y, numberText(goal->secondAssist));
+        drawText(255, y, goal->situation, 286);
+        drawText(288, y, QString::number(i + 1), 309);
+        drawText(311, y, timeText(goal->time), 355);
+        drawText(357, y, numberText(goal->scorer), 377);
+        drawText(379, y, numberText(goal->assist), 400);
+        drawText(402, y, numberText(goal->secondAssist), 427);
         y += 15.5f;
     }
 
@@ -507,36 +539,39 @@ void SheetPrinter::drawTeam(const Team* team, float Y)
     for (int i = first; i < penalties.size() && i < first + rowsPerPage; ++i) {
         const Penalty* penalty = penalties.at(i);
         const bool shot = penalty->type == Penalty::PenaltyShot;
-        drawText(430, y, timeText(penalty->time));
-        drawText(467, y, numberOrRoleText(penalty->player, roles));
-        drawText(493, y, shot ? QStringLiteral("-") : minutesText(penalty->duration));
-        drawText(540, y, penalty->codeId);
-        drawText(579, y, shot ? QStringLiteral("-") : timeText(penalty->timeIn));
-        drawText(621, y, shot ? QStringLiteral("-") : timeText(penalty->timeOut));
+        drawText(430, y, timeText(penalty->time), 465);
+        drawText(467, y, numberOrRoleText(penalty->player, roles), 491);
+        drawText(493, y, shot ? QStringLiteral("-") : minutesText(penalty->duration), 538);
+        drawText(540, y, penalty->codeId, 577);
+        drawText(579, y, shot ? QStringLiteral("-") : timeText(penalty->timeIn), 619);
+        drawText(621, y, shot ? QStringLiteral("-") : timeText(penalty->timeOut), 663);
         y += 15.5f;
     }
 
-    drawText(33, Y + 447, QStringLiteral("Coach:"));
-    drawText(3, Y + 447 + 15.65f, QStringLiteral("Team officials:"));
+    drawText(33, Y + 447, QStringLiteral("Coach:"), 67);
+    drawText(3, Y + 447 + 15.65f, QStringLiteral("Team officials:"), 67);
     for (int r = 0; r < 4; ++r) {
         const float rowY = Y + 447 + 15.5f * r;
         const TeamMember* left = r == 0 ? team->coach : team->officialPlaces.value(r - 1);
-        drawText(67, rowY, QLatin1Char('(') + roleText(roles, Person::Coach + r) + QLatin1Char(')'));
-        drawPerson(89, rowY, left);
-        drawText(293, rowY, QLatin1Char('(') + roleText(roles, 7 + r) + QLatin1Char(')'));
-        drawPerson(315, rowY, team->officialPlaces.value(3 + r));
+        drawText(67, rowY, QLatin1Char('(') + roleText(roles, Person::Coach + r) + QLatin1Char(')'), 89);
+        drawPerson(89, rowY, left, 293);
+        drawText(293, rowY, QLatin1Char('(') + roleText(roles, 7 + r) + QLatin1Char(')'), 315);
+        drawPerson(315, rowY, team->officialPlaces.value(3 + r), 518);
     }
 
-    drawText(521, Y + 447, QStringLiteral("Time-out"));
+    drawText(521, Y + 447, QStringLiteral("Time-out"), 567);
     if (!team->timeOuts.isEmpty())
-        drawText(570, Y + 447, timeText(team->timeOuts.first()->time));
+        drawText(570, Y + 447, timeText(team->timeOuts.first()->time), 663);
 
-    drawText(529, Y + 463.5f, QStringLiteral("Goalies"));
+    drawText(529, Y + 463.5f, QStringLiteral("Goalies"), 567);
     const float goalieRows[] = {463.5f, 479, 494.5f};
     for (int i = 0; i < team->goalieChanges.size() && i < 6; ++i) {
         const GoalieChange* change = team->goalieChanges.at(i);
-        drawText(i % 2 == 0 ? 570 : 618, Y + goalieRows[i / 2],
-                 timeText(change->time) + QStringLiteral("    ") + numberText(change->goalieIn));
+        // The time and the goalie going in, each in its own cell.
+        const float x = i % 2 == 0 ? 570 : 618;
+        const float split = i % 2 == 0 ? 597 : 646;
+        drawText(x, Y + goalieRows[i / 2], timeText(change->time), split);
+        drawText(split + 2, Y + goalieRows[i / 2], numberText(change->goalieIn), i % 2 == 0 ? 615 : 663);
     }
 }
 

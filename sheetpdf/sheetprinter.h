@@ -31,7 +31,8 @@ class TeamMember;
 // screen-resolution mode, from the top-left corner inside the margins; every
 // computed position is truncated toward zero, and centring counts a fixed
 // width per character instead of measuring a font, so the sheet looks the
-// same whatever face stands in for its font.
+// same whatever face stands in for its font. A text wider than its cell is
+// drawn smaller inside it.
 class SheetPrinter
 {
 public:
@@ -67,18 +68,20 @@ private:
     void drawSheetPage(Game* game, bool newPage);
     void drawSheetContent(Game* game);
     void drawImage(const QString& path, const QRectF& place);
-    void drawText(float x, float y, const QString& text);
+    // cellRight: where the text's cell ends; a wider text is drawn smaller.
+    void drawText(float x, float y, const QString& text, float cellRight = -1);
 
     // Header and bottom band.
     void drawHeader(Game* game);
     void drawOfficials(Game* game);
     void drawPeriodTable(const Team* team, const Settings* settings, float offset);
     void drawCentred(float x, float y, const QString& text);
-    void drawRole(float x, float& y, const Person* person, const QString& label, float labelX);
+    void drawRole(float x, float& y, const Person* person, const QString& label, float labelX, float cellRight);
     template <typename T>
-    void drawRolePair(float x, float& y, const QMap<int, T*>& persons, const QString& label, float labelX);
-    void drawPerson(float x, float y, const Person* person);
-    void drawNameLicense(float x, float y, const QString& name, int license);
+    void drawRolePair(float x, float& y, const QMap<int, T*>& persons, const QString& label, float labelX,
+                      float cellRight);
+    void drawPerson(float x, float y, const Person* person, float cellRight);
+    void drawNameLicense(float x, float y, const QString& name, int license, float cellRight);
 
     // Team block.
     void drawTeamFrame(float offset);

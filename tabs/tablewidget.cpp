@@ -1,6 +1,7 @@
 #include "tablewidget.h"
 
 #include <QHeaderView>
+#include <QStyle>
 
 TableWidget::TableWidget()
 {
@@ -22,6 +23,7 @@ void TableWidget::setText(int row, int column, const QString& text, int alignmen
     cell->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
     cell->setData(Qt::TextAlignmentRole, alignment);
     setItem(row, column, cell);
+    fitColumn(column, text, font());
 }
 
 void TableWidget::setIcon(int row, int column, const QIcon& icon)
@@ -45,6 +47,38 @@ void TableWidget::setFontSize(const float& pointSize)
         QFont headerFont = value.canConvert<QFont>() ? value.value<QFont>() : QFont();
         headerFont.setPointSizeF(pointSize);
         header->setData(Qt::FontRole, headerFont);
+    }
+    fitColumns();
+}
+
+int TableWidget::designedWidth(int column)
+{
+    while (designedWidths.size() <= column)
+        designedWidths.append(columnWidth(designedWidths.size()));
+    return designedWidths.at(column);
+}
+
+void TableWidget::fitColumn(int column, const QString& text, const QFont& font)
+{
+    designedWidth(column);
+    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
+    const int needed = QFontMetrics(font).horizontalAdvance(text) + 2 * margin;
+    if (needed > columnWidth(column))
+        setColumnWidth(column, needed);
+}
+
+void TableWidget::fitColumns()
+{
+    for (int c = 0; c < columnCount(); ++c) {
+        setColumnWidth(c, designedWidth(c));
+        if (QTableWidgetItem* header = horizontalHeaderItem(c)) {
+            const QVariant value = header->data(Qt::FontRole);
+            fitColumn(c, header->text(), value.canConvert<QFont>() ? value.value<QFont>() : horizontalHeader()->font());
+        }
+        for (int r = 0; r < rowCount(); ++r) {
+            if (QTableWidgetItem* cell = item(r, c))
+                fitColumn(c, cell->text(), font());
+        }
     }
 }
 

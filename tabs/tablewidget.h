@@ -29,6 +29,13 @@ protected:
     QStyleOptionViewItem viewOptions() const override;
 
 private:
+    // The widths a table was built with stay its columns' smallest; a
+    // column grows to what its header and cells need in the table's font.
+    void fitColumns();
+    void fitColumn(int column, const QString& text, const QFont& font);
+    int designedWidth(int column);
+    QVector<int> designedWidths;
+
     void mergeRows(int first, int mid, int last);
     void mergeInsert(int mid, int last, int i);
 };

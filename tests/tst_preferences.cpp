@@ -127,7 +127,9 @@ private slots:
         QTEST(dialog.findChild<QComboBox*>("comboBox")->currentIndex(), "direction");
         QTEST(dialog.findChild<QComboBox*>("comboBox")->isEnabled(), "directionEnabled");
         QCOMPARE(dialog.findChild<QComboBox*>("fontSize")->currentIndex(), index);
-        QTEST(dialog.size(), "size");
+        // The designed size is the smallest; the texts may need more.
+        QFETCH(QSize, size);
+        QVERIFY(dialog.width() >= size.width() && dialog.height() >= size.height());
         QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
         for (const char* name : {"label", "label_2", "label_3"}) {
             const QFont font = dialog.findChild<QLabel*>(name)->font();

@@ -165,8 +165,11 @@ private slots:
         QVERIFY(!dialog.gameDatabase->getExisted());
         QCOMPARE(dialog.gameDatabase->getAccessCode(), code);
         QVERIFY(!heights.isEmpty());
+        // The designed height with the progress is the smallest; it stays
+        // while the download runs.
+        QVERIFY(heights.first() >= 117 + 63);
         for (int height : heights)
-            QCOMPARE(height, 117 + 63);
+            QCOMPARE(height, heights.first());
         QCOMPARE(bar->value(), 100);
         takeOver(dialog);
         QCOMPARE(calendarRows(game, code), 1);

@@ -478,11 +478,15 @@ private slots:
         SettingsWindow w(game->settingsHandler, nullptr);
         w.setFontSize(10.25f);
         w.setFontSize(points);
-        QTEST(child<QLabel>(&w, "sportLabel")->width(), "left");
-        QTEST(child<QLabel>(&w, "extraBreakTime")->width(), "right");
+        // The designed widths and size are the smallest; the texts may need more.
+        QFETCH(int, left);
+        QFETCH(int, right);
+        QFETCH(QSize, size);
+        QVERIFY(child<QLabel>(&w, "sportLabel")->width() >= left);
+        QVERIFY(child<QLabel>(&w, "extraBreakTime")->width() >= right);
         QTEST(child<QGraphicsView>(&w, "logoTeamA")->width(), "logo");
         QTEST(child<QLineEdit>(&w, "teamNrB")->width(), "club");
-        QTEST(w.size(), "size");
+        QVERIFY(w.width() >= size.width() && w.height() >= size.height());
         QCOMPARE(w.minimumSize(), w.maximumSize());
         QCOMPARE(child<QLabel>(&w, "nameLabelA")->font().pointSizeF(), double(points + 1));
         QCOMPARE(child<QLabel>(&w, "nameLabelA")->font().family(), QStringLiteral("Arial Black"));

@@ -22,6 +22,8 @@ struct Word {
     QString text;
     double x;
     double y;
+    double right = 0;
+    double bottom = 0;
 };
 
 QString run(const QString& program, const QStringList& arguments)
@@ -57,11 +59,12 @@ QVector<Word> wordsOf(const QString& pdf, int page)
                                                             QStringLiteral("-l"), QString::number(page),
                                                             QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     const QRegularExpression word(
-        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
     QVector<Word> words;
     for (auto it = word.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
-        words.append({unescape(m.captured(3)), m.captured(1).toDouble(), m.captured(2).toDouble()});
+        words.append({unescape(m.captured(5)), m.captured(1).toDouble(), m.captured(2).toDouble(),
+                      m.captured(3).toDouble(), m.captured(4).toDouble()});
     }
     return words;
 }
@@ -796,6 +799,70 @@ private slots:
         QVERIFY(opened.urls.isEmpty());
         QVERIFY(!QFileInfo::exists(QStringLiteral("pdf")));
         QVERIFY2(answer.verify(0), qPrintable(answer.report()));
+    }
+
+    // On the fullest sheet, with the widest names the fields take, every
+    // word lies inside the cell its lines make (the page frame where none)
+    // and no two words meet.
+    void textsInsideCells()
+    {
+        sheet->full();
+        for (bool teamB : {false, true}) {
+            Team* team = sheet->team(teamB);
+            team->name = QString(25, QLatin1Char('W'));
+            Player* first = team->getPlayer(SheetPrintGame::licence(teamB, 1));
+            Player* second = team->getPlayer(SheetPrintGame::licence(teamB, 2));
+            first->number = 88;
+            second->number = 99;
+            for (int i = 1; i < 6; ++i)
+                team->addGoalieChange(new GoalieChange(590 * i + 59, i % 2 ? second : first, i % 2 ? first : second));
+        }
+        QVERIFY(render());
+        const QVector<Run> runs = frameRuns();
+        const double toUnit = geometry.resolution / 72.0;
+        QStringList problems;
+        for (const Word& w : words) {
+            const QRectF box(QPointF(w.x * toUnit - geometry.origin.x(), w.y * toUnit - geometry.origin.y()),
+                             QPointF(w.right * toUnit - geometry.origin.x(), w.bottom * toUnit - geometry.origin.y()));
+            const QPointF mid = box.center();
+            // The page inside its margins, unless lines close the cell.
+            double left = -geometry.origin.x();
+            double right = 663 + 1;
+            double top = -geometry.origin.y();
+            double bottom = 297 / 25.4 * geometry.resolution - geometry.origin.y();
+            for (const Run& line : runs) {
+                if (line.x1 == line.x2 && mid.y() >= line.y1 && mid.y() <= line.y2) {
+                    if (line.x1 <= mid.x())
+                        left = qMax(left, double(line.x1));
+                    else
+                        right = qMin(right, double(line.x1));
+                } else if (line.y1 == line.y2 && mid.x() >= line.x1 && mid.x() <= line.x2) {
+                    if (line.y1 <= mid.y())
+                        top = qMax(top, double(line.y1));
+                    else
+                        bottom = qMin(bottom, double(line.y1));
+                }
+            }
+            // A line is drawn on its unit and half a pen wide either side.
+            if (box.left() < left || box.right() > right || box.top() < top - 1 || box.bottom() > bottom + 1)
+                problems << QStringLiteral("'%1' (%2,%3)-(%4,%5) leaves its cell (%6,%7)-(%8,%9)")
+                                .arg(w.text).arg(box.left()).arg(box.top()).arg(box.right()).arg(box.bottom())
+                                .arg(left).arg(top).arg(right).arg(bottom);
+        }
+        for (int i = 0; i < words.size(); ++i) {
+            for (int j = i + 1; j < words.size(); ++j) {
+                const Word& a = words.at(i);
+                const Word& b = words.at(j);
+                const double across = qMin(a.right, b.right) - qMax(a.x, b.x);
+                const double down = qMin(a.bottom, b.bottom) - qMax(a.y, b.y);
+                // Two lines of a cell may share the room of their accents.
+                if (across > 0.3 && down > 0.5 * qMin(a.bottom - a.y, b.bottom - b.y))
+                    problems << QStringLiteral("'%1' meets '%2'").arg(a.text, b.text);
+            }
+        }
+        for (const QString& line : problems)
+            qWarning("%s", qPrintable(line));
+        QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1 texts out of place").arg(problems.size())));
     }
 
     // Page 1 of a full sheet for a reviewer.

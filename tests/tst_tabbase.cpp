@@ -313,8 +313,11 @@ private slots:
         }
         QVERIFY(tab->addButton->isHidden() && tab->editButton->isHidden() && tab->deleteButton->isHidden());
         QVERIFY(tab->table->horizontalHeader()->isHidden());
-        QCOMPARE(tab->table->columnWidth(0), 120);
-        QCOMPARE(tab->table->columnWidth(1), 50);
+        // The designed widths are the smallest; a longer label widens its column.
+        QVERIFY(tab->table->columnWidth(0) >= 120);
+        QVERIFY(tab->table->columnWidth(1) >= 50);
+        for (int r = 0; r < labels.size(); ++r)
+            QVERIFY(tab->table->fontMetrics().horizontalAdvance(labels.at(r)) < tab->table->columnWidth(0));
         // Clicking a row changes nothing.
         emit tab->table->cellClicked(3, 0);
         QCOMPARE(tab->selectedRow, -1);

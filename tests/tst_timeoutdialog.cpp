@@ -155,7 +155,7 @@ private slots:
     void screenshot()
     {
         dialog->setFontSize(caller->preferences.fontSize);
-        QCOMPARE(dialog->size(), QSize(213, 80));
+        QVERIFY(dialog->width() >= 213 && dialog->height() >= 80);
         dialog->newTimeOut(2795, false);
         QVERIFY(!Screenshot::grab(dialog.get(), "timeoutinfo").isEmpty());
     }

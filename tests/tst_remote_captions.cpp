@@ -1,0 +1,421 @@
+#include "about.h"
+#include "clocksource.h"
+#include "controlpanel.h"
+#include "federationserver.h"
+#include "fontsubstitutes.h"
+#include "game.h"
+#include "gamehandler.h"
+#include "gamepassport.h"
+#include "gamewindow.h"
+#include "goaliechangeinfo.h"
+#include "goaliechangetab.h"
+#include "goalinfo.h"
+#include "goaltab.h"
+#include "installsettings.h"
+#include "modalanswerer.h"
+#include "officialinfo.h"
+#include "onlinestate.h"
+#include "penaltyinfo.h"
+#include "penaltytab.h"
+#include "periodbreaks.h"
+#include "playerinfo.h"
+#include "playertab.h"
+#include "refereetab.h"
+#include "gameofficialtab.h"
+#include "refreshgameofficials.h"
+#include "refreshplayers.h"
+#include "refreshreferees.h"
+#include "refreshteamofficials.h"
+#include "scoreboard.h"
+#include "settings.h"
+#include "team.h"
+#include "screenshot.h"
+#include "settingswindow.h"
+#include "signatureinfo.h"
+#include "signaturestab.h"
+#include "spectators.h"
+#include "startinggoalies.h"
+#include "statusdialog.h"
+#include "tab.h"
+#include "tavlon.h"
+#include "teamofficialtab.h"
+#include "testfolder.h"
+#include "timeoutinfo.h"
+#include "timeouttab.h"
+#include "unfinishedgame.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// The widest line of a text in a font.
+int textWidth(const QFontMetrics& metrics, const QString& text)
+{
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+QString withoutMnemonic(QString text)
+{
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return text;
+}
+
+// Every caption of a window that does not get the room its text needs, as
+// "window: widget 'text' needs n, has m".
+QStringList cutCaptions(QWidget* window, const QString& name, const QStringList& skipped = {})
+{
+    QStringList cut;
+    const auto report = [&](QWidget* widget, const QString& text, int needs, int has) {
+        if (needs > has)
+            cut << QStringLiteral("%1: %2 '%3' needs %4, has %5")
+                       .arg(name, widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                                                 : widget->objectName(),
+                            text)
+                       .arg(needs)
+                       .arg(has);
+    };
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window);
+    for (QWidget* widget : widgets) {
+        if (!widget->isVisibleTo(window) && widget != window)
+            continue;
+        if (skipped.contains(widget->objectName()))
+            continue;
+        // Editors inside tables are the table's business.
+        if (qobject_cast<QAbstractItemView*>(widget->parentWidget()) && !qobject_cast<QHeaderView*>(widget))
+            continue;
+        QStyle* style = widget->style();
+        const QFontMetrics metrics = widget->fontMetrics();
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            if (label->text().isEmpty() || label->wordWrap() || Qt::mightBeRichText(label->text()))
+                continue;
+            int room = label->contentsRect().width() - 2 * label->margin();
+            if (label->indent() > 0)
+                room -= label->indent();
+            else if (label->indent() < 0 && label->frameWidth() > 0)
+                room -= metrics.horizontalAdvance(QLatin1Char('x')) / 2;
+            report(label, label->text(), textWidth(metrics, label->text()), room);
+        } else if (qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget)) {
+            auto* box = static_cast<QAbstractButton*>(widget);
+            if (box->text().isEmpty())
+                continue;
+            QStyleOptionButton option;
+            option.initFrom(box);
+            option.text = box->text();
+            const QRect contents = style->subElementRect(qobject_cast<QCheckBox*>(box) ? QStyle::SE_CheckBoxContents
+                                                                                       : QStyle::SE_RadioButtonContents,
+                                                         &option, box);
+            report(box, box->text(), textWidth(metrics, withoutMnemonic(box->text())), contents.width());
+        } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+            if (button->text().isEmpty())
+                continue;
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            option.features = button->isDefault() ? QStyleOptionButton::DefaultButton : QStyleOptionButton::None;
+            const QRect contents = style->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+            int needs = textWidth(metrics, withoutMnemonic(button->text()));
+            if (!button->icon().isNull())
+                needs += button->iconSize().width() + 4;
+            report(button, button->text(), needs, contents.width());
+        } else if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+            if (field->text().isEmpty() || field->echoMode() != QLineEdit::Normal)
+                continue;
+            const int frame = field->hasFrame() ? style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field) : 0;
+            const QMargins margins = field->textMargins();
+            // Two pixels on either side are the line edit's own.
+            const int room = field->width() - 2 * frame - margins.left() - margins.right() - 4;
+            report(field, field->text(), metrics.horizontalAdvance(field->text()), room);
+        } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            if (combo->isEditable() || combo->currentText().isEmpty())
+                continue;
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            option.frame = combo->hasFrame();
+            const QRect field = style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+            int needs = metrics.horizontalAdvance(combo->currentText());
+            if (!combo->itemIcon(combo->currentIndex()).isNull())
+                needs += combo->iconSize().width() + 4;
+            report(combo, combo->currentText(), needs, field.width());
+        } else if (auto* bar = qobject_cast<QTabBar*>(widget)) {
+            const int space = style->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
+            const QList<QToolButton*> arrows = bar->findChildren<QToolButton*>();
+            for (int i = 0; i < bar->count(); ++i) {
+                const QRect tab = bar->tabRect(i);
+                // A tab scrolled away or under the scroll buttons isn't read.
+                const bool whole = bar->rect().contains(tab)
+                                   && std::none_of(arrows.cbegin(), arrows.cend(), [&](QToolButton* arrow) {
+                                          return arrow->isVisible() && arrow->geometry().intersects(tab);
+                                      });
+                const QString text = withoutMnemonic(bar->tabText(i));
+                report(bar, text, metrics.horizontalAdvance(text) + space, whole ? tab.width() : 0);
+            }
+        } else if (auto* header = qobject_cast<QHeaderView*>(widget)) {
+            if (header->orientation() != Qt::Horizontal)
+                continue;
+            auto* table = qobject_cast<QTableWidget*>(header->parentWidget());
+            if (!table)
+                continue;
+            const int margin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+            const QFontMetrics cells = table->fontMetrics();
+            for (int column = 0; column < table->columnCount(); ++column) {
+                if (table->isColumnHidden(column))
+                    continue;
+                const int has = header->sectionSize(column);
+                if (QTableWidgetItem* item = table->horizontalHeaderItem(column)) {
+                    QFont font = header->font();
+                    if (item->data(Qt::FontRole).isValid())
+                        font = item->font();
+                    report(header, item->text(), QFontMetrics(font).horizontalAdvance(item->text()) + 2 * margin, has);
+                }
+                for (int row = 0; row < table->rowCount(); ++row) {
+                    QTableWidgetItem* cell = table->item(row, column);
+                    if (cell && !cell->text().isEmpty())
+                        report(table, cell->text(), cells.horizontalAdvance(cell->text()) + 2 * margin, has);
+                }
+            }
+        } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+            if (!group->title().isEmpty())
+                report(group, group->title(), metrics.horizontalAdvance(withoutMnemonic(group->title())) + 16,
+                       group->width());
+        }
+    }
+    return cut;
+}
+
+} // namespace
+
+// Every dialog and window of the program at each of the four font sizes:
+// each caption, button, field, tab and column gets the room its text needs.
+class TestRemoteCaptions : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FederationServer> server;
+    std::unique_ptr<TestFolder> folder;
+    std::unique_ptr<Tavlon> window;
+    QStringList cut;
+    bool screenshots = false;
+
+    // Shows the window as it stands (hidden again after), checks it and at
+    // Normal size keeps a picture of it.
+    void look(QWidget* widget, const QString& name, const QStringList& skipped = {})
+    {
+        QVERIFY2(widget, qPrintable(name));
+        const bool hidden = !widget->isVisible();
+        if (hidden) {
+            widget->show();
+            QVERIFY(QTest::qWaitForWindowExposed(widget));
+        }
+        QCoreApplication::processEvents();
+        cut << cutCaptions(widget, name, skipped);
+        if (screenshots)
+            Screenshot::grab(widget, QStringLiteral("captions-") + name);
+        if (hidden)
+            widget->hide();
+    }
+
+    // A dialog that runs modally: looked at once it is up, then cancelled.
+    void lookModal(const QString& className, const QString& name, const std::function<void()>& open)
+    {
+        ModalAnswerer answer;
+        answer.expect(className).run([&](QWidget* dialog) { look(dialog, name); }).reject();
+        open();
+        QVERIFY2(answer.verify(), qPrintable(answer.report()));
+    }
+
+    template <typename T>
+    T* tab(const QVector<Tab*>& tabs, int index)
+    {
+        auto* found = dynamic_cast<T*>(tabs.value(index));
+        Q_ASSERT(found);
+        return found;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        FontSubstitutes::install();
+        server.reset(new FederationServer);
+        QVERIFY2(server->start(), qPrintable(server->lastError()));
+    }
+
+    void init()
+    {
+        ClockSource::setFixedNow(QDateTime(QDate(2024, 10, 5), QTime(18, 0)));
+        folder.reset(new TestFolder);
+        server->use();
+        InstallSettings::reload();
+        Tavlon::interfaceLocked = false;
+        OnlineState::setForcedOffline(false);
+        cut.clear();
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        folder.reset();
+        ClockSource::setFixedNow(QDateTime());
+    }
+
+    void cleanupTestCase() { server.reset(); }
+
+    void captions_data()
+    {
+        QTest::addColumn<QString>("size");
+        for (const char* size : {"Small", "Normal", "Big", "Huge"})
+            QTest::newRow(size) << QString::fromLatin1(size);
+    }
+    void captions()
+    {
+        QFETCH(QString, size);
+        screenshots = size == QLatin1String("Normal");
+        window = std::make_unique<Tavlon>(nullptr);
+        QVERIFY(window->runAllowed);
+        {
+            ModalAnswerer answer;
+            answer.expect("PreferenceDialog").pick("fontSize", size).tick("checkBox", true).press("Ok");
+            GameWindow::action(window.get(), "actionPreferences")->trigger();
+            QVERIFY2(answer.verify(0), qPrintable(answer.report()));
+        }
+        QString report;
+        QVERIFY2(GameWindow::open(window.get(), &report), qPrintable(report));
+        Tavlon* w = window.get();
+        Game* game = w->game;
+
+        // The header's names are elided by design; their tool tips are whole.
+        w->resize(w->minimumSize());
+        look(w, QStringLiteral("mainwindow"), {QStringLiteral("teamA"), QStringLiteral("teamB")});
+        for (int page = 0; page < 6; ++page) {
+            w->findChild<QTabWidget*>(QStringLiteral("tabA"))->setCurrentIndex(page);
+            look(w, QStringLiteral("mainwindow-teams-%1").arg(page), {QStringLiteral("teamA"), QStringLiteral("teamB")});
+        }
+        w->findChild<QTabWidget*>(QStringLiteral("mainTabs"))->setCurrentIndex(1);
+        for (int page = 0; page < 4; ++page) {
+            w->findChild<QTabWidget*>(QStringLiteral("tab"))->setCurrentIndex(page);
+            look(w, QStringLiteral("mainwindow-game-%1").arg(page), {QStringLiteral("teamA"), QStringLiteral("teamB")});
+        }
+        w->hide();
+
+        look(w->settingsWindow, QStringLiteral("settingswindow"));
+        look(w->about, QStringLiteral("about"));
+        look(w->controlpanel, QStringLiteral("controlpanel"));
+        look(w->controlpanel->scoreboard, QStringLiteral("scoreboard"));
+
+        // The tabs' entry dialogs, with the size the window gave them.
+        for (const auto& side : {std::make_pair(&w->teamTabsA, QStringLiteral("A")),
+                                 std::make_pair(&w->teamTabsB, QStringLiteral("B"))}) {
+            const QVector<Tab*>& tabs = *side.first;
+            look(tab<PlayerTab>(tabs, 0)->playerInfo, QStringLiteral("playerinfo") + side.second);
+            look(tab<TeamOfficialTab>(tabs, 1)->officialInfo, QStringLiteral("teamofficialinfo") + side.second);
+            look(tab<GoalTab>(tabs, 2)->goalInfo, QStringLiteral("goalinfo") + side.second);
+            look(tab<PenaltyTab>(tabs, 3)->penaltyInfo, QStringLiteral("penaltyinfo") + side.second);
+            look(tab<GoalieChangeTab>(tabs, 4)->goalieChangeInfo, QStringLiteral("goaliechangeinfo") + side.second);
+            look(tab<TimeOutTab>(tabs, 5)->timeOutInfo, QStringLiteral("timeoutinfo") + side.second);
+        }
+        look(tab<SignaturesTab>(w->gameTabs, 1)->signatureInfo, QStringLiteral("signatureinfo"));
+        look(tab<GameOfficialTab>(w->gameTabs, 2)->officialInfo, QStringLiteral("gameofficialinfo"));
+        look(tab<RefereeTab>(w->gameTabs, 3)->officialInfo, QStringLiteral("refereeinfo"));
+
+        // The dialogs their callers build when they are needed.
+        lookModal(QStringLiteral("NewGame"), QStringLiteral("newgame"),
+                  [&] { GameWindow::action(w, "actionOpen")->trigger(); });
+        lookModal(QStringLiteral("PreferenceDialog"), QStringLiteral("preferencedialog"),
+                  [&] { GameWindow::action(w, "actionPreferences")->trigger(); });
+        {
+            GamePassport passport(game->settings, nullptr);
+            look(&passport, QStringLiteral("gamepassport"));
+        }
+        {
+            StartingGoalies dialog(w->teamA, w->teamB, w);
+            look(&dialog, QStringLiteral("startinggoalies"));
+        }
+        {
+            Spectators dialog(nullptr);
+            look(&dialog, QStringLiteral("spectators"));
+        }
+        {
+            UnfinishedGame dialog(game, w->preferences, nullptr);
+            look(&dialog, QStringLiteral("unfinishedgame"));
+        }
+        {
+            SignatureInfo dialog(game, true, w);
+            look(&dialog, QStringLiteral("unlock"));
+        }
+        {
+            PeriodBreaks dialog(game->settings->periods, nullptr);
+            look(&dialog, QStringLiteral("periodbreaks"));
+        }
+        {
+            StatusDialog dialog(QStringLiteral("Checking for updates"), w);
+            look(&dialog, QStringLiteral("statusdialog"));
+        }
+        {
+            RefreshPlayers dialog(QStringLiteral("Are you sure you want to refresh the player list of ")
+                                      + w->teamA->name + QStringLiteral("?"),
+                                  game, w->gameHandler, false);
+            look(&dialog, QStringLiteral("refreshplayers"));
+        }
+        {
+            RefreshTeamOfficials dialog(QStringLiteral("Are you sure you want to refresh the team official list of ")
+                                            + w->teamB->name + QStringLiteral("?"),
+                                        game, w->gameHandler, true);
+            look(&dialog, QStringLiteral("refreshteamofficials"));
+        }
+        {
+            RefreshReferees dialog(QStringLiteral("Are you sure you want to refresh the list of referees?"), game,
+                                   w->gameHandler);
+            look(&dialog, QStringLiteral("refreshreferees"));
+        }
+        {
+            RefreshGameOfficials dialog(QStringLiteral("Are you sure you want to refresh the list of game officials?"),
+                                        game, w->gameHandler);
+            look(&dialog, QStringLiteral("refreshgameofficials"));
+        }
+        for (const QString& line : cut)
+            qWarning("%s", qPrintable(line));
+        QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("%1 captions without room").arg(cut.size())));
+    }
+
+    // The texts of the forms as the secretary reads them.
+    void spelling()
+    {
+        window = std::make_unique<Tavlon>(nullptr);
+        auto* tabB = window->findChild<QTabWidget*>(QStringLiteral("tabB"));
+        QCOMPARE(tabB->tabText(tabB->indexOf(window->findChild<QWidget*>(QStringLiteral("OfficalsB")))),
+                 QStringLiteral("Officials"));
+        QString report;
+        QVERIFY2(GameWindow::open(window.get(), &report), qPrintable(report));
+        auto* penalties = dynamic_cast<PenaltyTab*>(window->teamTabsA.value(3));
+        QVERIFY(penalties);
+        QCOMPARE(penalties->penaltyInfo->findChild<QLabel*>(QStringLiteral("label_9"))->text(),
+                 QStringLiteral("Length: "));
+    }
+};
+
+QTEST_MAIN(TestRemoteCaptions)
+#include "tst_remote_captions.moc"
