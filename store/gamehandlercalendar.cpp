@@ -87,11 +87,19 @@ bool GameHandler::uploadSheetPdf(Game* game, QIODevice* pdf)
     values[QStringLiteral(":tavlonPdf")] = bytes;
     values[QStringLiteral(":lic")] = licenceOf(game ? game->officialScorer : nullptr);
     // One sheet waits at most: the new one takes the place of a sheet that
-    // the queue could not take yet, in the same transaction.
-    const QMap<QString, QVariant> waiting{{QStringLiteral(":upload"), sheetUpload}};
-    record(QStringLiteral("DELETE FROM `outbox` WHERE `query`=:upload"), waiting,
+    // the queue could not take yet, in the same transaction. A mark handed
+    // to the queue stays until the federation has the sheet.
+    const QMap<QString, QVariant> waiting{{QStringLiteral(":upload"), sheetUpload},
+                                          {QStringLiteral(":after"), handedMark}};
+    record(QStringLiteral("DELETE FROM `outbox` WHERE `query`=:upload AND `id`>:after"), waiting,
            [&](const QVariant&) { return Statement{sheetUpload, values}; });
     Query query(database);
-    query.prepareAndBind(QStringLiteral("SELECT COUNT(*) FROM `outbox` WHERE `query`=:upload"), waiting);
-    return !query.exec() || !query.next() || query.value(0).toInt() == 0;
+    query.prepareAndBind(QStringLiteral("SELECT `id` FROM `outbox` WHERE `query`=:upload AND `id`>:after"), waiting);
+    if (!query.exec())
+        return true;
+    while (query.next()) {
+        if (!queuedMarks.contains(query.value(0).toLongLong()))
+            return false;
+    }
+    return true;
 }

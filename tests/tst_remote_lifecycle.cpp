@@ -63,6 +63,8 @@
 
 namespace {
 const int gameNr = GameWindow::gameNr;
+// A downloaded game's number can't be played locally in the same season.
+const int localNr = gameNr + 1;
 const QDateTime gameTime = GameWindow::gameTime();
 
 QVariant fileValue(const QString& path, const QString& sql)
@@ -354,24 +356,25 @@ private:
     }
 
     // The downloaded file of game 1234 copied as the local file of a game
-    // 1234 without synchronisation, beside it.
+    // 1235 without synchronisation, beside it.
     QString localCopy()
     {
-        const QString local = QFileInfo(path).absolutePath() + QStringLiteral("/1234L.sqlite");
+        const QString local = QFileInfo(path).absolutePath() + QStringLiteral("/%1L.sqlite").arg(localNr);
         QFile::remove(local);
         if (!QFile::copy(path, local))
             return QString();
-        if (!fileExec(local, QStringLiteral("UPDATE v2_cal SET downloaded='0'"))
+        if (!fileExec(local, QStringLiteral("UPDATE v2_cal SET downloaded='0', nr=%1").arg(localNr))
+            || !fileExec(local, QStringLiteral("UPDATE v4_Tavlon SET GameNumber=%1").arg(localNr))
             || !fileExec(local, QStringLiteral("DELETE FROM outbox")))
             return QString();
         return local;
     }
 
-    // File > Open of game 1234 without synchronisation, up to its settings
+    // File > Open of game 1235 without synchronisation, up to its settings
     // dialog; the caller says what happens there (Ok asks for the breaks).
     ModalAnswerer::Step& openLocal(ModalAnswerer& answer)
     {
-        answer.expect("NewGame").fill("gameNr", QString::number(gameNr)).tick("sync", false).press("Create");
+        answer.expect("NewGame").fill("gameNr", QString::number(localNr)).tick("sync", false).press("Create");
         return answer.expect("SettingsWindow");
     }
 
@@ -1327,7 +1330,7 @@ private slots:
         QCOMPARE(window->teamTabsA.size(), 6);
         QVERIFY(window->heartBeatTimer && window->heartBeatTimer->isActive());
         QVERIFY(action(window, "actionStart")->isEnabled());
-        QCOMPARE(label(window, "teamA")->text(), window->teamA->name.left(window->maxNameLength));
+        QVERIFY(showsName(label(window, "teamA"), window->teamA->name));
         QCOMPARE(rowsOf(path, QStringLiteral("LOCK")), 0);
         QCOMPARE(QSqlDatabase::connectionNames(), before);
         QCOMPARE(fileValue(local, rinks), venue);
@@ -1353,8 +1356,8 @@ private slots:
             QResizeEvent resize(QSize(width, 700), window->size());
             QCoreApplication::sendEvent(window, &resize);
             QCOMPARE(window->maxNameLength, int((window->width() - 200) / 51.5));
-            QCOMPARE(label(window, "teamA")->text(), window->teamA->name.left(window->maxNameLength));
-            QCOMPARE(label(window, "teamB")->text(), window->teamB->name.left(window->maxNameLength));
+            QVERIFY(showsName(label(window, "teamA"), window->teamA->name));
+            QVERIFY(showsName(label(window, "teamB"), window->teamB->name));
         }
         QCOMPARE(fileValue(path, renames).toInt(), 0);
         QCOMPARE(logged(QStringLiteral("Game"), QStringLiteral("New name of the")), named);
@@ -1366,7 +1369,7 @@ private slots:
         action(window, "actionSettings")->trigger();
         QVERIFY2(answer.verify(), qPrintable(answer.report()));
         QCOMPARE(window->teamB->name, QStringLiteral("Gäste"));
-        QCOMPARE(label(window, "teamB")->text(), QStringLiteral("Gäste").left(window->maxNameLength));
+        QVERIFY(showsName(label(window, "teamB"), QStringLiteral("Gäste")));
         QVERIFY(logged(QStringLiteral("Game"), QStringLiteral("New name of the visiting team: Gäste")) > 0);
         QCOMPARE(fileValue(path, QStringLiteral("SELECT name FROM v2_leagues_teams WHERE id=(SELECT visit FROM v2_cal)"))
                      .toString(),
@@ -1437,7 +1440,7 @@ private slots:
         const QString name = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
 
         ModalAnswerer answer;
-        auto& dialog = answer.expect("NewGame").fill("gameNr", QString::number(gameNr));
+        auto& dialog = answer.expect("NewGame").fill("gameNr", QString::number(sync ? gameNr : localNr));
         if (sync)
             dialog.fill("accessCode", accessCodeFromTime(gameNr, gameTime)).press("Create");
         else
