@@ -89,12 +89,15 @@ bool GameHandler::uploadSheetPdf(Game* game, QIODevice* pdf)
     // One sheet waits at most: the new one takes the place of a sheet that
     // the queue could not take yet, in the same transaction. A mark handed
     // to the queue stays until the federation has the sheet.
-    const QMap<QString, QVariant> waiting{{QStringLiteral(":upload"), sheetUpload},
-                                          {QStringLiteral(":after"), handedMark}};
-    record(QStringLiteral("DELETE FROM `outbox` WHERE `query`=:upload AND `id`>:after"), waiting,
+    const auto waiting = [this] {
+        return QMap<QString, QVariant>{{QStringLiteral(":upload"), sheetUpload}, {QStringLiteral(":after"), handedMark}};
+    };
+    record(QStringLiteral("DELETE FROM `outbox` WHERE `query`=:upload AND `id`>:after"), waiting(),
            [&](const QVariant&) { return Statement{sheetUpload, values}; });
+    // Asked after the record: it may have handed the new mark over.
     Query query(database);
-    query.prepareAndBind(QStringLiteral("SELECT `id` FROM `outbox` WHERE `query`=:upload AND `id`>:after"), waiting);
+    query.prepareAndBind(QStringLiteral("SELECT `id` FROM `outbox` WHERE `query`=:upload AND `id`>:after"),
+                         waiting());
     if (!query.exec())
         return true;
     while (query.next()) {
