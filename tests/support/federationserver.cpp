@@ -85,9 +85,9 @@ QString FederationServer::script()
     const QString beside = support.absoluteFilePath(QStringLiteral("../federation/server.sh"));
     if (QFileInfo::exists(beside))
         return QFileInfo(beside).canonicalFilePath();
-    // The data folder need not exist: only its neighbour does.
-    return QDir::cleanPath(
-        QDir(qEnvironmentVariable("TAVLON_TEST_DATA")).absoluteFilePath(QStringLiteral("../federation/server.sh")));
+    // A build whose file names are relative to the build folder finds it
+    // through the tests' data folder, which need not exist itself.
+    return QDir::cleanPath(qEnvironmentVariable("TAVLON_TEST_DATA") + QStringLiteral("/../federation/server.sh"));
 }
 
 bool FederationServer::runTool(const QString& program, const QStringList& arguments, QString* output,
