@@ -396,25 +396,15 @@ void Controlpanel::updateCP()
     if (inOvertime) {
         if (t >= settings->overtimeLength) {
             toggleTimers();
-            // As at a period's end: the overtime stops at its length, and the
-            // end of the game and of the held penalties with it.
-            const float overshoot = clock->getTime() - settings->overtimeLength;
-            clock->setTime(settings->overtimeLength);
-            penaltyTimersA->giveBack(overshoot);
-            penaltyTimersB->giveBack(overshoot);
+            // As at a period's end, and the end of the game with it.
+            stopAtLength(settings->overtimeLength);
             soundHorn();
             if (!checkPenaltyShots())
                 checkGameEnd(true);
         }
     } else if (t >= settings->periodLength) {
         toggleTimers();
-        // The tick comes up to 250 ms after the end: the period stops at its
-        // length, and the penalties get back what they ran past it, so they
-        // end at their nominal game time in the next period.
-        const float overshoot = clock->getTime() - settings->periodLength;
-        clock->setTime(settings->periodLength);
-        penaltyTimersA->giveBack(overshoot);
-        penaltyTimersB->giveBack(overshoot);
+        stopAtLength(settings->periodLength);
         soundHorn();
         if (!checkOvertime(true) && !checkPenaltyShots() && !isPlayOver())
             endPeriod();
@@ -427,6 +417,17 @@ void Controlpanel::updateCP()
         ++extraBreakCount;
     }
     updateClock();
+}
+
+// The tick comes up to 250 ms after the end: the clock stops at the length,
+// and the penalties get back what they ran past it, so they end at their
+// nominal game time.
+void Controlpanel::stopAtLength(float length)
+{
+    const float overshoot = clock->getTime() - length;
+    clock->setTime(length);
+    penaltyTimersA->giveBack(overshoot);
+    penaltyTimersB->giveBack(overshoot);
 }
 
 bool Controlpanel::extraBreaks() const

@@ -106,6 +106,8 @@ private:
     // the next change of the clock writes again.
     void saveClock(const QString& text);
     void stopClockAt(float gameTime);
+    // A period or the overtime played out: the clock set back to its length.
+    void stopAtLength(float length);
 
     // Overtime, the shoot-out and the end.
     // The last regular period has been played out (overtime included).
