@@ -91,37 +91,16 @@ void QueueFile::abandon(const QString& label, const QString& error)
 
 // A statement's mark goes before its rows: killed in between, the statement
 // is replayed from the queue as after any kill; the other way round a lost
-// queue file would bring back a change that the federation has.
-bool QueueFile::clearMarks(const QList<qint64>& ids)
+// queue file would bring back a change that the federation has. A file that
+// is gone or refuses the change is logged and passed over (its marks would be
+// queued again at an opening; a sheet insert is then looked up).
+bool QueueFile::clearMark(const QString& file, qint64 mark)
 {
     try {
         open();
     } catch (const Exceptions&) {
         return true;
     }
-    QVector<QPair<QString, qint64>> marks;
-    {
-        Query select(this);
-        select.prepare(QStringLiteral("SELECT `file`, `mark` FROM `waiting_marks` WHERE `qid`=:qid"));
-        for (qint64 id : ids) {
-            select.bindValue(QStringLiteral(":qid"), id);
-            if (select.exec() && select.next())
-                marks.append({select.value(0).toString(), select.value(1).toLongLong()});
-        }
-    }
-    // No statement of the connection may be open while a file is attached.
-    for (const auto& mark : qAsConst(marks)) {
-        if (!clearMark(mark.first, mark.second))
-            return false;
-    }
-    return true;
-}
-
-// A file that is gone or refuses the change is logged and passed over (its
-// marks would be queued again at an opening; a sheet insert is then looked
-// up); a busy one gives false.
-bool QueueFile::clearMark(const QString& file, qint64 mark)
-{
     const QString label = QStringLiteral("The mark of a replayed change couldn't be cleared in ") + file;
     if (attached != file) {
         if (!attached.isEmpty()) {

@@ -24,11 +24,11 @@ public:
     // Durably notes, in one synced write, that the replay of these statements
     // may begin.
     bool markInFlight(const QList<qint64>& ids);
-    // Clears the marks of these statements in their game files, before their
-    // rows go: the federation has them. False while a game file stays busy
-    // (then the rows must stay). Called without the database lock, since the
-    // game file may be held by a caller that waits for that lock.
-    bool clearMarks(const QList<qint64>& ids);
+    // Clears a statement's mark in its game file, before its rows go: the
+    // federation has it. False while the file stays busy (then the rows must
+    // stay). Called without the database lock, since the game file may be
+    // held by a caller that waits for that lock.
+    bool clearMark(const QString& file, qint64 mark);
     // Removes the rows of these statements in one transaction.
     void removeStatements(const QList<qint64>& ids);
     // Moves the statement, whole, from the queue tables into the table of
@@ -42,7 +42,6 @@ protected:
 
 private:
     bool synced(const std::function<bool()>& write);
-    bool clearMark(const QString& file, qint64 mark);
     void removeRows(const QList<qint64>& ids, const QString& label);
     [[noreturn]] void abandon(const QString& label, const QString& error);
 

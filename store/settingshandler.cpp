@@ -249,6 +249,9 @@ QList<WaitingQuery*> SettingsHandler::loadWaitingQueries()
     QList<WaitingQuery*> result;
     Query values(database);
     values.prepare(QStringLiteral("SELECT `key`, `value` FROM waiting_values WHERE qid=:qid"));
+    // A file from before the marks has no such table: then none has a mark.
+    Query marks(database);
+    const bool marked = marks.prepare(QStringLiteral("SELECT `file`, `mark` FROM `waiting_marks` WHERE `qid`=:qid"));
     Query statements(database);
     if (!statements.execText(QStringLiteral("SELECT `id`, `query` FROM waiting_query ORDER BY id ASC")))
         return result;
@@ -271,6 +274,11 @@ QList<WaitingQuery*> SettingsHandler::loadWaitingQueries()
         }
         auto* query = new WaitingQuery(text, read);
         query->sheetId = id;
+        marks.bindValue(QStringLiteral(":qid"), id);
+        if (marked && marks.exec() && marks.next()) {
+            query->markFile = marks.value(0).toString();
+            query->mark = marks.value(1).toLongLong();
+        }
         result.append(query);
     }
     return result;

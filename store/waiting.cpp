@@ -441,7 +441,7 @@ void Waiting::remove(WaitingQuery*& query)
 {
     // The game file's mark goes first; while that file is busy the rows stay,
     // and a stop leaves the statement in hand for the next run.
-    while (!replayFile->clearMarks({query->sheetId})) {
+    while (query->mark > 0 && !replayFile->clearMark(query->markFile, query->mark)) {
         if (stop)
             return;
         pause(retryMs);
@@ -464,7 +464,7 @@ bool Waiting::setAside(WaitingQuery*& query)
 {
     const QString message =
         QStringLiteral("The federation refused a statement for its values; it was set aside: ") + refusal;
-    if (!replayFile->clearMarks({query->sheetId}))
+    if (query->mark > 0 && !replayFile->clearMark(query->markFile, query->mark))
         return false;
     {
         QMutexLocker lock(&databaseMutex);
