@@ -45,18 +45,21 @@ QString PinThrottle::waitMessage(int license, qint64 leftMs)
            + QStringLiteral("!\nPlease wait ") + QString::number(seconds) + QStringLiteral(" seconds and try again.");
 }
 
-// The file's count when there is a file that answers; the run's otherwise.
+// The file's count when there is a file that answers; the run's otherwise,
+// and the run's too where it holds more: a miss the file refused still counts.
 PinThrottle::Count PinThrottle::countOf(int license) const
 {
+    const Count run = counts.value(license);
     if (store) {
         try {
             Count count;
             store->loadWrongTries(kind, license, count.misses, count.waitUntil, count.waitMs);
-            return count;
+            if (count.misses >= run.misses)
+                return count;
         } catch (const Exceptions&) {
         }
     }
-    return counts.value(license);
+    return run;
 }
 
 void PinThrottle::keep(int license, const Count& count)

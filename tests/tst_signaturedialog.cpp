@@ -2,6 +2,7 @@
 #include "codes.h"
 #include "logger.h"
 #include "pinthrottle.h"
+#include "query.h"
 #include "screenshot.h"
 #include "sheetgame.h"
 #include "signature.h"
@@ -9,6 +10,7 @@
 #include "unfinishedgame.h"
 
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -403,6 +405,30 @@ private slots:
         const QString text = QString::fromUtf8(log.readAll());
         QVERIFY(text.contains(QStringLiteral("Too many wrong entries for license 501: next try in 30 seconds.")));
         QVERIFY(!text.contains(QStringLiteral("w1x2")));
+    }
+
+    // A settings file that refuses to keep the count gives no free tries:
+    // the run's count holds where the file lost a miss.
+    void wrongPinsCountWhenTheFileRefusesThem()
+    {
+        GameFixture* fixture = sheet->fixture.get();
+        PinThrottle::useStore(fixture->settingsHandler);
+        auto memoryOnly = qScopeGuard([fixture] { PinThrottle::stopUsing(fixture->settingsHandler); });
+        {
+            Query refusing(fixture->settingsFile);
+            QVERIFY(refusing.execText(QStringLiteral("CREATE TRIGGER keepNoCount BEFORE INSERT ON wrong_tries BEGIN "
+                                                     "SELECT RAISE(ABORT, 'refused'); END")));
+        }
+        game->ended = true;
+        const QString right = sheet->slotPinOf(Signature::FirstReferee);
+        SignatureInfo dialog(game, false, nullptr);
+        dialog.newSignature(501);
+        const QString wait = QStringLiteral("Too many wrong entries for license 501!\nPlease wait 30 seconds and try again.");
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(sign(dialog, QStringLiteral("501"), QStringLiteral("w1x2")), wrongPin);
+        QCOMPARE(sign(dialog, QStringLiteral("501"), QStringLiteral("w1x2")), wrongPin + QLatin1Char('\n') + wait);
+        QCOMPARE(sign(dialog, QStringLiteral("501"), right), wait);
+        QVERIFY(game->signatures.isEmpty());
     }
 
     // Wrong codes hold back their own licence only: a stranger's can't keep
