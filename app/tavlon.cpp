@@ -6,6 +6,7 @@
 #include "scoreboard.h"
 #include "errorcodes.h"
 #include "exceptions.h"
+#include "federationwait.h"
 #include "game.h"
 #include "installsettings.h"
 #include "internetnotifier.h"
@@ -534,7 +535,12 @@ void Tavlon::checkForUpdates(bool interactive)
     try {
         if (!settingsHandler)
             throw DatabaseException(QStringLiteral("There is no settings database!"), ErrorCode::NoConnection);
-        if (settingsHandler->checkForUpdate(remoteDatabase, dialog)) {
+        // Waited for off the GUI thread: the progress stays painted.
+        bool newer = false;
+        FederationWait::run(remoteDatabase, [this, dialog, &newer](RemoteDatabase* own) {
+            newer = settingsHandler->checkForUpdate(own, dialog);
+        });
+        if (newer) {
             const int answer = infoBox.exec(QStringLiteral("New Update available"),
                                             QStringLiteral("A new update is available!\nDo you want to download it now?"),
                                             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);

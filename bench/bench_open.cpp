@@ -191,7 +191,32 @@ int main(int argc, char* argv[])
         logEntry << elapsedMs(timer);
     }
 
+    // Openings of 300 and 4,800 rows once the log holds 20,000 rows, with and
+    // without the scoreboard.
+    for (int i = Logger::instance()->rowCount(); i < 20000; ++i)
+        Logger::instance()->log(QStringLiteral("Earlier entry %1").arg(i), QStringLiteral("Bench"));
+    const int sizedRounds = std::max(3, rounds / 4);
+    auto openSized = [&](bool scoreboard) {
+        window.preferences->scoreboard = scoreboard;
+        QVector<double> total;
+        openWhole(run, total, nullptr);
+        total.clear();
+        for (int round = 0; round < sizedRounds; ++round)
+            openWhole(run, total, nullptr);
+        return BenchStats::median(total);
+    };
+    const double rows300Scoreboard = openSized(true);
+    run.rewriteFile(4800);
+    const double rows4800Scoreboard = openSized(true);
+    const double rows4800Plain = openSized(false);
+    run.rewriteFile(300);
+    window.preferences->scoreboard = preference;
+
     out << "open.rounds: " << rounds << "\n";
+    out << "open.rows300.scoreboard_ms: " << rows300Scoreboard << "\n";
+    out << "open.rows4800.scoreboard_ms: " << rows4800Scoreboard << "\n";
+    out << "open.rows4800.plain_ms: " << rows4800Plain << "\n";
+    out << "open.sized_log_rows: " << Logger::instance()->rowCount() << "\n";
     out << "open.font_size_pt: " << window.preferences->fontSize << "\n";
     out << "open.dialogs_closed: " << run.dialogs << "\n";
     out << "open.log_rows: " << Logger::instance()->rowCount() << "\n";

@@ -6,6 +6,7 @@
 #include "controlpanel.h"
 #include "exceptions.h"
 #include "federationserver.h"
+#include "federationwait.h"
 #include "logger.h"
 #include "preferences.h"
 #include "remotedatabase.h"
@@ -159,7 +160,7 @@ int main(int argc, char* argv[])
     // answers, the status dialog on screen: off the GUI thread as the start
     // does it, beside the same wait on the GUI thread.
     constexpr int frozenTimeout = 5;
-    double frozenGap = 0, frozenWait = 0, blockingGap = 0;
+    double frozenGap = 0, frozenWait = 0, blockingGap = 0, updateGap = 0, updateWait = 0, updateBlockingGap = 0;
     if (server.useWithReadTimeout(frozenTimeout) && server.freeze()) {
         auto* settings = new SettingsDatabase();
         auto* handler = new SettingsHandler(settings);
@@ -183,6 +184,27 @@ int main(int argc, char* argv[])
         };
         frozenWait = wait(true, frozenGap);
         wait(false, blockingGap);
+        starting.hide();
+        // The update check from the menu, its progress on screen.
+        StatusDialog checking(QStringLiteral("Checking for updates"));
+        checking.show();
+        QTest::qWaitForWindowExposed(&checking);
+        auto check = [&](bool offThread, double& gap) {
+            QElapsedTimer timer;
+            Gaps gaps;
+            timer.start();
+            try {
+                if (offThread)
+                    FederationWait::run(remote, [&](RemoteDatabase* own) { handler->checkForUpdate(own, &checking); });
+                else
+                    handler->checkForUpdate(remote, &checking);
+            } catch (const Exceptions&) {
+            }
+            gap = gaps.longest();
+            return elapsedMs(timer);
+        };
+        updateWait = check(true, updateGap);
+        check(false, updateBlockingGap);
         server.thaw();
         delete handler;
         FederationServer::drop(remote);
@@ -203,6 +225,9 @@ int main(int argc, char* argv[])
     out << "startup.frozen_longest_gap_ms: " << frozenGap << "\n";
     out << "startup.frozen_wait_ms: " << frozenWait << "\n";
     out << "startup.frozen_gui_thread_gap_ms: " << blockingGap << "\n";
+    out << "startup.frozen_update_check_longest_gap_ms: " << updateGap << "\n";
+    out << "startup.frozen_update_check_wait_ms: " << updateWait << "\n";
+    out << "startup.frozen_update_check_gui_thread_gap_ms: " << updateBlockingGap << "\n";
     server.stop();
     return 0;
 }

@@ -25,7 +25,8 @@ inline Settings* leagueSettings()
     return settings;
 }
 
-inline void fill(GameHandler* handler)
+// 300 sheet rows unless told; more repeat the same mix, twelve seconds apart.
+inline void fill(GameHandler* handler, int rows = 300)
 {
     auto run = [handler](const QString& sql) { handler->executeLocal(sql, {}); };
     run("INSERT INTO v2_cal (sport, datum, nr, cat, home, visit, venue) VALUES (1, '2024-10-05T19:30:00.000', 57, "
@@ -57,10 +58,11 @@ inline void fill(GameHandler* handler)
     // 300 sheet rows.
     const QString row = "INSERT INTO v4_Tavlon (Sport, Season, GameNumber, Comp, Team, Tab, CodeId, Time, Time_In, "
                         "Time_Out, Licence_A, Licence_B, Licence_C, Duration, Type, StartNow, NoSync) VALUES ";
-    for (int i = 0; i < 300; ++i) {
+    for (int n = 0; n < rows; ++n) {
+        const int i = n % 300;
         const int side = 1 + i % 2;
         const int base = side * 1000;
-        const QString time = GameHandler::secondsToTime(float(i * 12)).toString("hh:mm:ss");
+        const QString time = GameHandler::secondsToTime(float(n * 12)).toString("hh:mm:ss");
         QString values;
         if (i < 120)
             values = QString("(1, 2425, 57, 'NLA', %1, 1, 'EQ', '%2', NULL, NULL, %3, %4, %5, NULL, NULL, NULL, NULL)")

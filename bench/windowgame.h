@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMessageBox>
 #include <QTest>
 #include <QTextStream>
@@ -91,14 +92,25 @@ struct Run {
     }
 
     // Writes the large game into the local file of that number.
-    void writeFile(int number)
+    void writeFile(int number, int rows = 300)
     {
         auto* file = new GameDatabase(number, QString());
         {
             GameHandler handler(window->waiting, file, false);
-            LargeGame::fill(&handler);
+            LargeGame::fill(&handler, rows);
         }
         BenchStats::dropDatabase(file);
+    }
+
+    // The large game's file again, with that many sheet rows.
+    void rewriteFile(int rows)
+    {
+        auto* file = new GameDatabase(LargeGame::gameNumber, QString());
+        const QString path = file->getDatabaseName();
+        BenchStats::dropDatabase(file);
+        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(path + suffix);
+        writeFile(LargeGame::gameNumber, rows);
     }
 
     // What the opening has made before it calls loadGame: the file, its

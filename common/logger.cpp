@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QMetaObject>
+#include <QSignalBlocker>
 #include <QTextStream>
 #include <QThread>
 
@@ -91,20 +92,52 @@ void Logger::showPending()
     }
     if (entries.isEmpty())
         return;
-    // The cell of the column the view is sorted by goes in last, so the whole
-    // row moves once to its place in the current order. Pausing the sorting
-    // instead re-sorted the whole log for every entry.
-    const int sortColumn = isSortingEnabled() ? horizontalHeader()->sortIndicatorSection() : -1;
+    // The view's own sorted insertion walks the whole column for every cell
+    // it is given: with the sort indicator lifted for the insertion (and
+    // its signal held back, which would sort the whole log) each row goes
+    // straight to the place a binary search finds, as the view would put it.
+    QHeaderView* header = horizontalHeader();
+    const int sortColumn = isSortingEnabled() ? header->sortIndicatorSection() : -1;
+    const Qt::SortOrder order = header->sortIndicatorOrder();
+    auto indicate = [header, order](int column) {
+        const QSignalBlocker quiet(header);
+        header->setSortIndicator(column, order);
+    };
+    const bool sorted = sortColumn >= 0 && sortColumn < 3;
+    if (sorted)
+        indicate(-1);
     for (const Entry& e : entries) {
-        insertRow(0);
         const QString texts[] = {e.time, e.code, e.message};
         const int alignments[] = {Centred, Left, Left};
+        const int row = sorted ? sortedRow(sortColumn, order, texts[sortColumn]) : 0;
+        insertRow(row);
         for (int column = 0; column < 3; ++column)
-            if (column != sortColumn)
-                setText(0, column, texts[column], alignments[column]);
-        if (sortColumn >= 0 && sortColumn < 3)
-            setText(0, sortColumn, texts[sortColumn], alignments[sortColumn]);
+            setText(row, column, texts[column], alignments[column]);
     }
+    if (sorted)
+        indicate(sortColumn);
+}
+
+// The first row before which the text belongs in the order, equal texts
+// behind it: the place the view's sorted insertion gives a new item.
+int Logger::sortedRow(int column, Qt::SortOrder order, const QString& text) const
+{
+    int first = 0;
+    int count = rowCount();
+    while (count > 0) {
+        const int step = count / 2;
+        const QTableWidgetItem* cell = item(first + step, column);
+        const QString other = cell ? cell->text() : QString();
+        const int compared = order == Qt::AscendingOrder ? other.localeAwareCompare(text)
+                                                         : text.localeAwareCompare(other);
+        if (compared < 0) {
+            first += step + 1;
+            count -= step + 1;
+        } else {
+            count = step;
+        }
+    }
+    return first;
 }
 
 bool Logger::lessThan(int, int)

@@ -34,6 +34,7 @@ private:
 
     Logger();
     void showPending();
+    int sortedRow(int column, Qt::SortOrder order, const QString& text) const;
 
     QFile* file = nullptr;
     QTextStream* stream = nullptr;

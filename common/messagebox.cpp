@@ -5,7 +5,10 @@
 MessageBox::MessageBox()
     : QMessageBox(nullptr)
 {
-    setWindowIcon(QIcon(QStringLiteral(":/Images/logo.ico")));
+    // Decoded once for every box of the run (never freed: it may outlive the
+    // application object).
+    static const auto* logo = new QIcon(QStringLiteral(":/Images/logo.ico"));
+    setWindowIcon(*logo);
 }
 
 MessageBox::~MessageBox() = default;

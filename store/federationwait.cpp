@@ -1,7 +1,10 @@
 #include "federationwait.h"
 
+#include "remotedatabase.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QSqlDatabase>
 #include <QThread>
 
 #include <exception>
@@ -30,4 +33,23 @@ void FederationWait::run(const std::function<void()>& work)
     }
     if (failure)
         std::rethrow_exception(failure);
+}
+
+void FederationWait::run(RemoteDatabase* remote, const std::function<void(RemoteDatabase* own)>& work)
+{
+    run([remote, &work] {
+        std::unique_ptr<RemoteDatabase> own(remote ? remote->sibling() : nullptr);
+        const QString name = own ? own->getConnectionName() : QString();
+        std::exception_ptr failure;
+        try {
+            work(own.get());
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        own.reset();
+        if (!name.isEmpty())
+            QSqlDatabase::removeDatabase(name);
+        if (failure)
+            std::rethrow_exception(failure);
+    });
 }

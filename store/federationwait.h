@@ -3,6 +3,8 @@
 
 #include <functional>
 
+class RemoteDatabase;
+
 // A wait for the federation that the GUI thread sits out: the work runs on a
 // thread of its own while the caller's event loop goes on (no user input), so
 // the windows on screen stay painted and the desktop never takes the program
@@ -13,6 +15,9 @@ class FederationWait
 public:
     // Returns once the work has ended; what it threw is thrown again here.
     static void run(const std::function<void()>& work);
+    // The same, the work handed a connection of its own to the federation
+    // (like remote, with the windows' timeouts; null when remote is).
+    static void run(RemoteDatabase* remote, const std::function<void(RemoteDatabase* own)>& work);
 };
 
 #endif // FEDERATIONWAIT_H

@@ -274,24 +274,20 @@ void SettingsDatabase::synchronize(RemoteDatabase* remote)
 void SettingsDatabase::synchronizeInBackground(RemoteDatabase* remote)
 {
     const QString path = databaseName;
-    FederationWait::run([path, remote] {
-        QStringList names;
+    FederationWait::run(remote, [path](RemoteDatabase* own) {
+        QString name;
         std::exception_ptr failure;
         {
             std::unique_ptr<SettingsDatabase> file(new SettingsDatabase(path));
-            std::unique_ptr<RemoteDatabase> own(remote ? remote->sibling() : nullptr);
-            names << file->getConnectionName();
-            if (own)
-                names << own->getConnectionName();
+            name = file->getConnectionName();
             try {
                 file->open();
-                file->synchronize(own.get());
+                file->synchronize(own);
             } catch (...) {
                 failure = std::current_exception();
             }
         }
-        for (const QString& name : qAsConst(names))
-            QSqlDatabase::removeDatabase(name);
+        QSqlDatabase::removeDatabase(name);
         if (failure)
             std::rethrow_exception(failure);
     });

@@ -7,7 +7,9 @@
 #include "team.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
+#include <QIcon>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -71,8 +73,14 @@ Tab::~Tab()
 
 QPushButton* Tab::makeButton(const QString& icon, const QString& toolTip)
 {
+    // The tabs are built anew at every opening; each icon is decoded once and
+    // shared (never freed: it may outlive the application object).
+    static auto* icons = new QHash<QString, QIcon>();
+    auto known = icons->find(icon);
+    if (known == icons->end())
+        known = icons->insert(icon, QIcon(icon));
     auto* button = new QPushButton();
-    button->setIcon(QIcon(icon));
+    button->setIcon(*known);
     button->setIconSize(QSize(30, 30));
     button->setText(QString());
     button->setToolTip(toolTip);

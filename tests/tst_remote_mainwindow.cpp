@@ -264,6 +264,42 @@ private slots:
         server.stop();
     }
 
+    // Help > Check for updates against a federation that takes connections
+    // and never answers: the progress keeps painting while the check waits,
+    // then the error box tells why.
+    void frozenUpdateCheckKeepsItsProgressPainted()
+    {
+        FederationServer server;
+        QVERIFY2(server.start(), qPrintable(server.lastError()));
+        folder->writeInstallSettings(withSite(server.envPath()));
+        auto window = std::make_unique<Tavlon>(nullptr);
+        QVERIFY(window->runAllowed);
+        QVERIFY(server.freeze());
+        int asked = 0;
+        QTimer poke;
+        QObject::connect(&poke, &QTimer::timeout, [&] {
+            auto* dialog = window->findChild<StatusDialog*>();
+            if (dialog && dialog->isVisible()) {
+                dialog->update();
+                ++asked;
+            }
+        });
+        poke.start(100);
+        int askedWhileWaiting = -1;
+        ModalAnswerer answer;
+        answer.expect("ErrorBox")
+            .containing("You need a working internet connection to check for updates!")
+            .run([&](QWidget*) { askedWhileWaiting = asked; })
+            .press(QMessageBox::Ok);
+        window->findChild<QAction*>("actionCheck_for_updates")->trigger();
+        poke.stop();
+        QVERIFY(server.thaw());
+        QVERIFY2(answer.verify(0), qPrintable(answer.report()));
+        QVERIFY2(askedWhileWaiting >= 5, qPrintable(QString::number(askedWhileWaiting)));
+        window.reset();
+        server.stop();
+    }
+
     // Statements queued by an earlier run reach the federation in their
     // order after the next start, once each.
     void earlierStatementsReplayed()
