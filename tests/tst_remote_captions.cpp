@@ -185,12 +185,9 @@ QStringList cutCaptions(QWidget* window, const QString& name, const QStringList&
                 if (table->isColumnHidden(column))
                     continue;
                 const int has = header->sectionSize(column);
-                if (QTableWidgetItem* item = table->horizontalHeaderItem(column)) {
-                    QFont font = header->font();
-                    if (item->data(Qt::FontRole).isValid())
-                        font = item->font();
-                    report(header, item->text(), QFontMetrics(font).horizontalAdvance(item->text()) + 2 * margin, has);
-                }
+                // The header's own measure: its font, margins and sort indicator.
+                if (QTableWidgetItem* item = table->horizontalHeaderItem(column))
+                    report(header, item->text(), header->sectionSizeHint(column), has);
                 for (int row = 0; row < table->rowCount(); ++row) {
                     QTableWidgetItem* cell = table->item(row, column);
                     if (cell && !cell->text().isEmpty())
