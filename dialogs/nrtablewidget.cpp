@@ -19,6 +19,7 @@ NrTableWidget::NrTableWidget()
     // Qt's default indicator is descending; the table opens ascending by "Nr".
     horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
     setSortingEnabled(true);
+    fitColumns();
 }
 
 void NrTableWidget::fill(Team* team)

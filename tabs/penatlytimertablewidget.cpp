@@ -20,6 +20,7 @@ PenatlyTimerTableWidget::PenatlyTimerTableWidget(QVector<Penalty*>* penalties, Q
     setHorizontalHeaderLabels({QStringLiteral("Nr"), QStringLiteral("Time")});
     setColumnWidth(0, 30);
     setColumnWidth(1, 50);
+    fitColumns();
 }
 
 PenatlyTimerTableWidget::~PenatlyTimerTableWidget()

@@ -1,6 +1,8 @@
 #include "tablewidget.h"
 
+#include <QEvent>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QStyle>
 
 TableWidget::TableWidget()
@@ -51,6 +53,15 @@ void TableWidget::setFontSize(const float& pointSize)
     fitColumns();
 }
 
+void TableWidget::changeEvent(QEvent* event)
+{
+    QTableWidget::changeEvent(event);
+    // Only once the designed widths are known: a table still being built
+    // sets them after its font.
+    if (event->type() == QEvent::FontChange && designedFixedWidth >= 0)
+        fitColumns();
+}
+
 int TableWidget::designedWidth(int column)
 {
     while (designedWidths.size() <= column)
@@ -69,16 +80,28 @@ void TableWidget::fitColumn(int column, const QString& text, const QFont& font)
 
 void TableWidget::fitColumns()
 {
+    QHeaderView* header = horizontalHeader();
+    int total = 2 * frameWidth();
     for (int c = 0; c < columnCount(); ++c) {
         setColumnWidth(c, designedWidth(c));
-        if (QTableWidgetItem* header = horizontalHeaderItem(c)) {
-            const QVariant value = header->data(Qt::FontRole);
-            fitColumn(c, header->text(), value.canConvert<QFont>() ? value.value<QFont>() : horizontalHeader()->font());
-        }
+        // The header's own measure: its font, margins and sort indicator.
+        if (horizontalHeaderItem(c) && header->sectionSizeHint(c) > columnWidth(c))
+            setColumnWidth(c, header->sectionSizeHint(c));
         for (int r = 0; r < rowCount(); ++r) {
             if (QTableWidgetItem* cell = item(r, c))
                 fitColumn(c, cell->text(), font());
         }
+        if (!isColumnHidden(c))
+            total += columnWidth(c);
+    }
+    if (designedFixedWidth < 0)
+        designedFixedWidth = minimumWidth() == maximumWidth() ? maximumWidth() : 0;
+    if (designedFixedWidth > 0) {
+        if (verticalHeader()->isVisible())
+            total += verticalHeader()->width();
+        if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+            total += verticalScrollBar()->sizeHint().width();
+        setFixedWidth(qMax(designedFixedWidth, total));
     }
 }
 

@@ -27,14 +27,18 @@ public:
 
 protected:
     QStyleOptionViewItem viewOptions() const override;
+    // A new font, the table's own or the program's, fits the columns again.
+    void changeEvent(QEvent* event) override;
+    // The widths a table was built with stay its columns' smallest; a
+    // column grows to what its header and cells need in the table's font,
+    // and a table of fixed width grows to show them.
+    void fitColumns();
 
 private:
-    // The widths a table was built with stay its columns' smallest; a
-    // column grows to what its header and cells need in the table's font.
-    void fitColumns();
     void fitColumn(int column, const QString& text, const QFont& font);
     int designedWidth(int column);
     QVector<int> designedWidths;
+    int designedFixedWidth = -1;
 
     void mergeRows(int first, int mid, int last);
     void mergeInsert(int mid, int last, int i);

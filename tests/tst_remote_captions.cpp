@@ -1,6 +1,7 @@
 #include "about.h"
 #include "clocksource.h"
 #include "controlpanel.h"
+#include "errorbox.h"
 #include "federationserver.h"
 #include "fontsubstitutes.h"
 #include "game.h"
@@ -11,6 +12,7 @@
 #include "goaliechangetab.h"
 #include "goalinfo.h"
 #include "goaltab.h"
+#include "infobox.h"
 #include "installsettings.h"
 #include "modalanswerer.h"
 #include "officialinfo.h"
@@ -20,6 +22,7 @@
 #include "periodbreaks.h"
 #include "playerinfo.h"
 #include "playertab.h"
+#include "questionbox.h"
 #include "refereetab.h"
 #include "gameofficialtab.h"
 #include "refreshgameofficials.h"
@@ -185,12 +188,9 @@ QStringList cutCaptions(QWidget* window, const QString& name, const QStringList&
                 if (table->isColumnHidden(column))
                     continue;
                 const int has = header->sectionSize(column);
-                if (QTableWidgetItem* item = table->horizontalHeaderItem(column)) {
-                    QFont font = header->font();
-                    if (item->data(Qt::FontRole).isValid())
-                        font = item->font();
-                    report(header, item->text(), QFontMetrics(font).horizontalAdvance(item->text()) + 2 * margin, has);
-                }
+                // The header's own measure: its font, margins and sort indicator.
+                if (QTableWidgetItem* item = table->horizontalHeaderItem(column))
+                    report(header, item->text(), header->sectionSizeHint(column), has);
                 for (int row = 0; row < table->rowCount(); ++row) {
                     QTableWidgetItem* cell = table->item(row, column);
                     if (cell && !cell->text().isEmpty())
@@ -395,6 +395,20 @@ private slots:
             RefreshGameOfficials dialog(QStringLiteral("Are you sure you want to refresh the list of game officials?"),
                                         game, w->gameHandler);
             look(&dialog, QStringLiteral("refreshgameofficials"));
+        }
+        // The message boxes size themselves; their buttons are checked too.
+        {
+            ErrorBox error;
+            error.setText(QStringLiteral("The entered license isn't valid! The license has to be a positive number."));
+            look(&error, QStringLiteral("errorbox"));
+            QuestionBox question;
+            question.setText(QStringLiteral("Are you sure you want to refresh the list of referees?"));
+            look(&question, QStringLiteral("questionbox"));
+            InfoBox info;
+            info.setWindowTitle(QStringLiteral("New Update available"));
+            info.setText(QStringLiteral("A new update is available!\nDo you want to download it now?"));
+            info.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            look(&info, QStringLiteral("infobox"));
         }
         for (const QString& line : cut)
             qWarning("%s", qPrintable(line));
