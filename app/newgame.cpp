@@ -188,13 +188,9 @@ void NewGame::synchronisedGame(int number, const QString& accessCode)
     }
     QString problems;
     if (!gameDatabase->getExisted()) {
+        // The download connects on a connection of its own, off this thread.
         progress->setProgress(10, QStringLiteral("Connecting to federation..."));
-        {
-            QMutexLocker lock(&DatabaseLock::mutex());
-            remoteDatabase->open();
-        }
-        progress->setProgress(20, QStringLiteral("Downloading..."));
-        problems = gameDatabase->download(remoteDatabase, settingsHandler, progress);
+        problems = gameDatabase->download(remoteDatabase, settingsHandler, progress, QStringLiteral("Downloading..."));
     } else {
         gameDatabase->checkStoredGame();
     }

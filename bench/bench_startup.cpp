@@ -7,8 +7,10 @@
 #include "exceptions.h"
 #include "federationserver.h"
 #include "federationwait.h"
+#include "gamedatabase.h"
 #include "logger.h"
 #include "preferences.h"
+#include "progresswidget.h"
 #include "remotedatabase.h"
 #include "settingsdatabase.h"
 #include "settingshandler.h"
@@ -161,6 +163,7 @@ int main(int argc, char* argv[])
     // does it, beside the same wait on the GUI thread.
     constexpr int frozenTimeout = 5;
     double frozenGap = 0, frozenWait = 0, blockingGap = 0, updateGap = 0, updateWait = 0, updateBlockingGap = 0;
+    double downloadGap = 0, downloadWait = 0;
     if (server.useWithReadTimeout(frozenTimeout) && server.freeze()) {
         auto* settings = new SettingsDatabase();
         auto* handler = new SettingsHandler(settings);
@@ -205,6 +208,25 @@ int main(int argc, char* argv[])
         };
         updateWait = check(true, updateGap);
         check(false, updateBlockingGap);
+        checking.hide();
+        // The download of a new game, its progress on screen.
+        {
+            ProgressWidget shown;
+            shown.show();
+            QTest::qWaitForWindowExposed(&shown);
+            auto* file = new GameDatabase(1234, QStringLiteral("X"));
+            QElapsedTimer timer;
+            Gaps gaps;
+            timer.start();
+            try {
+                file->download(remote, handler, &shown);
+            } catch (const Exceptions&) {
+            }
+            downloadGap = gaps.longest();
+            downloadWait = elapsedMs(timer);
+            file->removeFile();
+            BenchStats::dropDatabase(file);
+        }
         server.thaw();
         delete handler;
         FederationServer::drop(remote);
@@ -228,6 +250,8 @@ int main(int argc, char* argv[])
     out << "startup.frozen_update_check_longest_gap_ms: " << updateGap << "\n";
     out << "startup.frozen_update_check_wait_ms: " << updateWait << "\n";
     out << "startup.frozen_update_check_gui_thread_gap_ms: " << updateBlockingGap << "\n";
+    out << "download.frozen_longest_gap_ms: " << downloadGap << "\n";
+    out << "download.frozen_wait_ms: " << downloadWait << "\n";
     server.stop();
     return 0;
 }

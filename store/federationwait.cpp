@@ -53,3 +53,25 @@ void FederationWait::run(RemoteDatabase* remote, const std::function<void(Remote
             std::rethrow_exception(failure);
     });
 }
+
+void FederationWait::onWaitingThread(const std::function<void()>& part)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || app->thread() == QThread::currentThread()) {
+        part();
+        return;
+    }
+    std::exception_ptr failure;
+    QMetaObject::invokeMethod(
+        app,
+        [&] {
+            try {
+                part();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        },
+        Qt::BlockingQueuedConnection);
+    if (failure)
+        std::rethrow_exception(failure);
+}

@@ -18,6 +18,10 @@ public:
     // The same, the work handed a connection of its own to the federation
     // (like remote, with the windows' timeouts; null when remote is).
     static void run(RemoteDatabase* remote, const std::function<void(RemoteDatabase* own)>& work);
+    // Runs part of the work on the thread that waits (the GUI thread, whose
+    // connections it may use) and returns after it; what it threw is thrown
+    // again here. Directly when called there or without an application.
+    static void onWaitingThread(const std::function<void()>& part);
 };
 
 #endif // FEDERATIONWAIT_H

@@ -4,6 +4,7 @@
 #include "databaseexception.h"
 #include "databaselock.h"
 #include "errorcodes.h"
+#include "federationwait.h"
 #include "gameschema.h"
 #include "loadexception.h"
 #include "progresswidget.h"
@@ -14,12 +15,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaObject>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlRecord>
 
+#include <exception>
 #include <memory>
 
 namespace {
@@ -280,7 +284,8 @@ QString GameDatabase::licenceInsert()
     return licenceInsertText;
 }
 
-QString GameDatabase::download(RemoteDatabase* remote, SettingsHandler* settings, ProgressWidget* progress)
+QString GameDatabase::download(RemoteDatabase* remote, SettingsHandler* settings, ProgressWidget* progress,
+                               const QString& connectedText)
 {
     if (accessCode.isEmpty())
         return QString();
@@ -288,7 +293,46 @@ QString GameDatabase::download(RemoteDatabase* remote, SettingsHandler* settings
         throw DatabaseException(QStringLiteral("The download needs the federation, the settings and a progress "
                                                "display!"),
                                 ErrorCode::General);
-    auto show = [progress](int percent) { progress->setProgress(percent, downloading); };
+    // The federation may keep the copy waiting up to a read timeout: it runs
+    // on a thread with connections of its own to the federation and to the
+    // file, while the progress display goes on painting.
+    QString problems;
+    const int number = gameNr;
+    const QString code = accessCode;
+    const bool connected = remote->isOpen();
+    FederationWait::run(remote, [&](RemoteDatabase* own) {
+        QString name;
+        std::exception_ptr failure;
+        {
+            GameDatabase file(number, code);
+            name = file.getConnectionName();
+            try {
+                problems = file.copyGame(own, connected, settings, progress, connectedText);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+        if (failure)
+            std::rethrow_exception(failure);
+    });
+    return problems;
+}
+
+QString GameDatabase::copyGame(RemoteDatabase* remote, bool connected, SettingsHandler* settings,
+                               ProgressWidget* progress, const QString& connectedText)
+{
+    QPointer<ProgressWidget> shown(progress);
+    auto showText = [shown](int percent, const QString& text) {
+        QMetaObject::invokeMethod(
+            shown.data(),
+            [shown, percent, text] {
+                if (shown)
+                    shown->setProgress(percent, text);
+            },
+            Qt::AutoConnection);
+    };
+    auto show = [&showText](int percent) { showText(percent, downloading); };
     open();
     // The whole copy is one transaction: a download cut off half-way (the
     // program killed) leaves the file as it was made, never one that passes
@@ -305,7 +349,17 @@ QString GameDatabase::download(RemoteDatabase* remote, SettingsHandler* settings
     {
         QMutexLocker lock(&DatabaseLock::mutex());
         wasOpen = remote->isOpen();
-        remote->open();
+        try {
+            remote->open();
+        } catch (const DatabaseException& e) {
+            // The caller's connection stood: to it the federation went away
+            // during the download, not before.
+            if (!connected)
+                throw;
+            throw DatabaseException(e.message, ErrorCode::NoConnection);
+        }
+        if (!connectedText.isEmpty())
+            showText(20, connectedText);
         Query source(remote);
         Query local(this);
         QMap<QString, QVariant> values;
@@ -480,7 +534,7 @@ void GameDatabase::loadTeams(RemoteDatabase* remote, SettingsHandler* settings)
         insertPeople(places.at(i).toInt(), types[i], 0);
 
     QMap<QString, int> prefixes;
-    settings->loadTeamCodePrefixes(prefixes);
+    FederationWait::onWaitingThread([&] { settings->loadTeamCodePrefixes(prefixes); });
     if (!home.isNull())
         insertTeamMembers(home.toString().split(QLatin1Char(',')), prefixes, 1);
     if (!visiting.isNull())

@@ -44,8 +44,11 @@ public:
     // teams, venue, licences, sheet rows and the persons of the game. Nothing
     // for an empty access code. The problem lines of sheet rows that could
     // not be copied come back (empty when none). After a failure the caller
-    // discards the file (removeFile).
-    QString download(RemoteDatabase* remote, SettingsHandler* settings, ProgressWidget* progress);
+    // discards the file (removeFile). The copy runs on a thread and
+    // connections of its own; connectedText, when given, shows at 20 % once
+    // the connection to the federation stands.
+    QString download(RemoteDatabase* remote, SettingsHandler* settings, ProgressWidget* progress,
+                     const QString& connectedText = QString());
     // The persons that the copied calendar row names, then their names.
     void loadTeams(RemoteDatabase* remote, SettingsHandler* settings);
     // Team 0 for none; a licence below 1 adds nobody.
@@ -75,6 +78,10 @@ private:
     // Whether the file's calendar row is marked downloaded; strict: a failing
     // read raises instead of counting as no.
     bool holdsDownloadedGame(bool strict);
+    // The download's copy itself, on this object's thread; connected tells
+    // whether the caller's connection to the federation stood.
+    QString copyGame(RemoteDatabase* remote, bool connected, SettingsHandler* settings, ProgressWidget* progress,
+                     const QString& connectedText);
     QString copySheetRows(Query& source, Query& target);
 
     int gameNr = 0;

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProgressBar>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -111,6 +112,23 @@ private:
         file->close();
         ScratchDatabase::drop(file);
         return rows;
+    }
+
+    // The private server, made at the first call; brought back when running
+    // is asked and an earlier case stopped it. The failure's text, or empty.
+    QString startPrivateServer(bool running)
+    {
+        if (!privateServer) {
+            privateServer.reset(new FederationServer);
+            if (!privateServer->start()) {
+                const QString error = privateServer->lastError();
+                privateServer.reset();
+                return error;
+            }
+        } else if (running && !privateServer->isRunning() && !privateServer->start()) {
+            return privateServer->lastError();
+        }
+        return QString();
     }
 
 private slots:
@@ -316,14 +334,8 @@ private slots:
     {
         QFETCH(bool, connectedBefore);
         QFETCH(QString, message);
-        if (!privateServer) {
-            privateServer.reset(new FederationServer);
-            if (!privateServer->start()) {
-                const QString error = privateServer->lastError();
-                privateServer.reset();
-                QFAIL(qPrintable(error));
-            }
-        }
+        const QString error = startPrivateServer(false);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
         privateServer->use();
         InstallSettings::reload();
         connectTo(privateServer->isRunning());
@@ -342,6 +354,48 @@ private slots:
         answer.expect("NewGame").press("Cancel");
         QCOMPARE(dialog.exec(), int(QDialog::Rejected));
         QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        QVERIFY(!QFile::exists(gameFile(game, code)));
+    }
+
+    // The federation takes the connection and never answers: the progress
+    // keeps painting while the download waits, then the box tells why, as
+    // when it stops answering. No file is left.
+    void frozenDownloadKeepsItsProgressPainted()
+    {
+        const QString error = startPrivateServer(true);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        privateServer->use();
+        InstallSettings::reload();
+        connectTo();
+        {
+            QMutexLocker lock(&DatabaseLock::mutex());
+            remote->open();
+        }
+        QVERIFY(privateServer->freeze());
+        NewGame dialog(remote, settingsHandler, nullptr);
+        int asked = 0;
+        QTimer poke;
+        QObject::connect(&poke, &QTimer::timeout, [&] {
+            auto* shown = dialog.findChild<QProgressBar*>();
+            if (shown && shown->isVisible()) {
+                shown->update();
+                ++asked;
+            }
+        });
+        poke.start(100);
+        int askedWhileWaiting = -1;
+        ModalAnswerer answer;
+        answer.expect("NewGame").fill("gameNr", "1234").fill("accessCode", code).press("Create");
+        answer.expect("ErrorBox")
+            .containing("An error occurred while downloading the game data.")
+            .run([&](QWidget*) { askedWhileWaiting = asked; })
+            .press(QMessageBox::Ok);
+        answer.expect("NewGame").press("Cancel");
+        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+        poke.stop();
+        QVERIFY(privateServer->thaw());
+        QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        QVERIFY2(askedWhileWaiting >= 5, qPrintable(QString::number(askedWhileWaiting)));
         QVERIFY(!QFile::exists(gameFile(game, code)));
     }
 };
