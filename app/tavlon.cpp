@@ -319,8 +319,8 @@ bool Tavlon::eventFilter(QObject* watched, QEvent* event)
 void Tavlon::resizeEvent(QResizeEvent* event)
 {
     maxNameLength = static_cast<int>((width() - 200) / 51.5);
-    // Only the labels follow the width: nothing is written or logged.
-    fitTeamNames();
+    // The labels follow the width once the central widget has its new size
+    // (eventFilter): nothing is written or logged.
     event->accept();
 }
 
