@@ -221,6 +221,8 @@ void GameHandler::queueMarked(bool opening)
     if (!sync || !waiting)
         return;
     const QString file = database->getDatabaseName();
+    // Until the queue's marks were read, any mark may be queued already.
+    opening = opening || !queuedMarksRead;
     if (opening) {
         // Read before the marks: a statement replayed in between loses its
         // mark before its row in the queue, so it never looks unqueued.
@@ -235,6 +237,7 @@ void GameHandler::queueMarked(bool opening)
             waiting->heldMarks.set(file, marks, QStringLiteral("the queue file can't be read"));
             return;
         }
+        queuedMarksRead = true;
     }
     QVector<QPair<qint64, Statement>> marks;
     {
