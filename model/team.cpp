@@ -337,16 +337,18 @@ void Team::addOfficial(TeamMember* o)
 {
     if (!o)
         return;
+    checkOfficial(o);
     if (o->type == Person::Coach)
-        setOfficial(o, coach, true);
-    else if (o->type >= Person::FirstTeamOfficial && o->type <= Person::LastTeamOfficial)
-        setOfficial(o, officialPlaces[o->type - Person::FirstTeamOfficial], false);
+        setOfficial(o, coach);
     else
-        throw TeamException(QStringLiteral("This person isn't a team official!"), ErrorCode::General);
+        setOfficial(o, officialPlaces[o->type - Person::FirstTeamOfficial]);
 }
 
-void Team::setOfficial(TeamMember* o, TeamMember*& place, bool coachPlace)
+void Team::checkOfficial(const TeamMember* o) const
 {
+    const bool coachPlace = o->type == Person::Coach;
+    if (!coachPlace && (o->type < Person::FirstTeamOfficial || o->type > Person::LastTeamOfficial))
+        throw TeamException(QStringLiteral("This person isn't a team official!"), ErrorCode::General);
     const int license = o->licenseNumber;
     if (persons.contains(license)) {
         const QString onSheet =
@@ -365,6 +367,11 @@ void Team::setOfficial(TeamMember* o, TeamMember*& place, bool coachPlace)
             throw TeamException(QStringLiteral("The coach can't be the same person as the captain!"),
                                 ErrorCode::General);
     }
+}
+
+void Team::setOfficial(TeamMember* o, TeamMember*& place)
+{
+    const int license = o->licenseNumber;
     // Filing the coach again into its own place changes nothing; deleting the
     // occupant would free the official being filed.
     if (place == o)

@@ -38,6 +38,8 @@ public:
 
     // Coach and team officials
     void addOfficial(TeamMember* official);
+    // Throws what addOfficial would throw for it, and changes nothing.
+    void checkOfficial(const TeamMember* official) const;
     void deleteOfficial(TeamMember*& official);
     void clearOfficials();
     int freeOfficialType(const TeamMember* official) const;
@@ -94,7 +96,7 @@ private:
     void indexPlayer(Player* player);
     void rebuildNumberMap();
     void sortMembers(int first, int last);
-    void setOfficial(TeamMember* official, TeamMember*& place, bool coachPlace);
+    void setOfficial(TeamMember* official, TeamMember*& place);
     // Drops an official from the maps and deletes it; the places are the caller's.
     void dropOfficial(TeamMember* official);
 };

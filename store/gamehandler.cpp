@@ -14,7 +14,6 @@
 #include "waitingquery.h"
 
 #include <QDataStream>
-#include <QSqlError>
 #include <cmath>
 
 namespace GameHandlerHelpers {
@@ -175,28 +174,14 @@ QVariant GameHandler::record(const QString& sql, const QMap<QString, QVariant>& 
     }
     // The change and its mark go into the file together: whatever happens
     // to the queue afterwards, the mark says what the federation still needs.
-    QSqlDatabase file = database->connection();
-    const bool own = file.isOpen() && file.transaction();
     QVariant id;
-    try {
+    writeTogether([&] {
         if (!sql.isEmpty())
             id = executeLocal(sql, values);
         const Statement statement = form(id);
         if (!statement.first.isEmpty())
             mark(statement);
-        if (own && !file.commit())
-            throw DatabaseException(QStringLiteral("The change couldn't be written to the game file! Error:\n")
-                                        + file.lastError().text(),
-                                    ErrorCode::General);
-    } catch (...) {
-        if (own)
-            file.rollback();
-        throw;
-    }
-    // Inside the caller's transaction the marks wait for the next change or
-    // opening.
-    if (own)
-        queueMarked(false);
+    });
     return id;
 }
 
@@ -221,6 +206,8 @@ void GameHandler::queueMarked(bool opening)
     if (!sync || !waiting)
         return;
     const QString file = database->getDatabaseName();
+    // Until the queue's marks were read, any mark may be queued already.
+    opening = opening || !queuedMarksRead;
     if (opening) {
         // Read before the marks: a statement replayed in between loses its
         // mark before its row in the queue, so it never looks unqueued.
@@ -235,6 +222,7 @@ void GameHandler::queueMarked(bool opening)
             waiting->heldMarks.set(file, marks, QStringLiteral("the queue file can't be read"));
             return;
         }
+        queuedMarksRead = true;
     }
     QVector<QPair<qint64, Statement>> marks;
     {

@@ -251,6 +251,7 @@ private:
     // to it since: every earlier one is queued or held.
     QSet<qint64> queuedMarks;
     qint64 handedMark = 0;
+    bool queuedMarksRead = false;
 
     // The values that name the game on every sheet row.
     QMap<QString, QVariant> sheetValues() const;

@@ -96,17 +96,13 @@ void GameOfficialTab::addOfficial()
         // step: a refusing file leaves the holder in its place everywhere.
         try {
             handler->writeTogether([&] {
+                // A rule of the game refusing the official leaves the file
+                // as it was too.
+                if (owned)
+                    game->checkNotOnSheet(official->licenseNumber, false, false);
                 if (current)
                     handler->deletePerson(current->licenseNumber, current->type);
                 handler->addGameOfficial(game, official, officialInfo->clubNr);
-                if (current)
-                    logPerson(current, QStringLiteral("has been removed from the game"), code);
-                // Last, so that a rule of the game refusing it leaves the
-                // file as it was too; in its place, it drops the holder.
-                if (owned) {
-                    game->addOfficial(official);
-                    owned.release();
-                }
             });
         } catch (const Exceptions&) {
             // What the game took of it (the penalty timekeeper that the
@@ -114,6 +110,13 @@ void GameOfficialTab::addOfficial()
             if (!owned)
                 game->removeOfficial(official->licenseNumber);
             throw;
+        }
+        if (current)
+            logPerson(current, QStringLiteral("has been removed from the game"), code);
+        // Kept once the file has it; in its place, it drops the holder.
+        if (owned) {
+            game->addOfficial(official);
+            owned.release();
         }
         if (currentRow >= 0) {
             table->deleteRow(currentRow);

@@ -92,16 +92,17 @@ void TeamOfficialTab::addOfficial()
         // The file first, the new official in and the holder out in one
         // step: a refusing file leaves the holder in its place everywhere.
         handler->writeTogether([&] {
+            // A rule of the team refusing it leaves the file as it was too.
+            team->checkOfficial(added);
             if (present)
                 handler->deleteTeamOfficial(present->licenseNumber, team, teamCode);
             handler->addTeamOfficial(added, team, teamCode);
-            if (present)
-                log(present, QStringLiteral("has been removed from ") + team->name);
-            // Last, so that a rule of the team refusing it leaves the file
-            // as it was too; filed in its place, it drops the holder.
-            team->addOfficial(added);
-            official.release();
         });
+        if (present)
+            log(present, QStringLiteral("has been removed from ") + team->name);
+        // Kept once the file has it; filed in its place, it drops the holder.
+        team->addOfficial(added);
+        official.release();
         if (present) {
             // The holder's leave is told as a removal is.
             if (presentRow >= 0)

@@ -745,6 +745,33 @@ private slots:
         QCOMPARE(fixture->rows(QStringLiteral("SELECT * FROM outbox")).size(), 1);
     }
 
+    // An opening that couldn't read which marks the queue holds queues none;
+    // the next change must not then take those for unqueued and queue the
+    // held goal a second time.
+    void marksUnreadAtTheOpeningAreNotQueuedTwice()
+    {
+        open(true);
+        fixture->handler->addGoal(goal(game, true), false);
+        QCOMPARE(fixture->queued().size(), 1);
+        fixture->settingsFile->open();
+        Query aside(fixture->settingsFile);
+        QVERIFY(aside.execText(QStringLiteral("ALTER TABLE `waiting_marks` RENAME TO `marks_aside`")));
+        delete fixture->handler;
+        fixture->handler = new GameHandler(fixture->waiting, fixture->file, true);
+        game->handler = fixture->handler;
+        QCOMPARE(fixture->queued().size(), 1);
+        QVERIFY(aside.execText(QStringLiteral("ALTER TABLE `marks_aside` RENAME TO `waiting_marks`")));
+
+        auto* pause = new TimeOut(900);
+        game->teamB->addTimeOut(game->settings, pause);
+        fixture->handler->addTimeOut(pause, true);
+        const auto queued = fixture->queued();
+        QCOMPARE(queued.size(), 2);
+        QCOMPARE(queued.at(0).first, goalInsert);
+        QCOMPARE(queued.at(1).first, timeOutInsert);
+        QCOMPARE(fixture->rows(QStringLiteral("SELECT * FROM outbox")).size(), 2);
+    }
+
     // Values that the federation's columns would refuse for good are refused
     // where they reach the file: nothing is stored, nothing queued. Widths
     // count characters as those columns do (an empty message: taken).

@@ -470,6 +470,7 @@ private slots:
         QTest::newRow("the new coach's row") << "INSERT ON people";
         QTest::newRow("the present coach's row") << "DELETE ON people";
         QTest::newRow("the team list") << "UPDATE ON v2_cal";
+        QTest::newRow("the commit") << "";
     }
 
     // Yes to the replacement, and the file refuses it: the present coach
@@ -483,7 +484,10 @@ private slots:
         const QStringList rows = people();
         const QString list = members();
         const int logged = TabGame::logged(QStringLiteral("Player")).size();
-        QVERIFY(game->refuse(refused));
+        // Without a refused statement, a reader of the file holds off the
+        // commit of the whole step.
+        const QString file = game->fixture.file->getDatabaseName();
+        QVERIFY(refused.isEmpty() ? TabGame::holdReading(file, true) : game->refuse(refused));
         ModalAnswerer answer;
         answer.expect(QStringLiteral("OfficialInfo"))
             .pick(QStringLiteral("type"), 0)
@@ -491,8 +495,12 @@ private slots:
             .fill(QStringLiteral("lastName"), QStringLiteral("New"))
             .press(QStringLiteral("Ok"));
         answer.expect(QStringLiteral("QuestionBox")).containing(QStringLiteral("-License: 20\n")).press(QMessageBox::Yes);
-        answer.expect(QStringLiteral("ErrorBox")).containing(QStringLiteral("refused")).press(QStringLiteral("OK"));
+        answer.expect(QStringLiteral("ErrorBox"))
+            .containing(refused.isEmpty() ? QStringLiteral("couldn't be written") : QStringLiteral("refused"))
+            .press(QStringLiteral("OK"));
         officials->addButton->click();
+        if (refused.isEmpty())
+            TabGame::holdReading(file, false);
         QVERIFY2(answer.verify(), qPrintable(answer.report()));
         QVERIFY(game->teamA->coach);
         QCOMPARE(game->teamA->coach->licenseNumber, 20);

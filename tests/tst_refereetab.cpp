@@ -275,6 +275,7 @@ private slots:
             QTest::addRow("%s, the new row", name) << place.first << place.second << "INSERT ON people";
             QTest::addRow("%s, the present row", name) << place.first << place.second << "DELETE ON people";
             QTest::addRow("%s, the calendar", name) << place.first << place.second << "UPDATE ON v2_cal";
+            QTest::addRow("%s, the commit", name) << place.first << place.second << "";
         }
     }
 
@@ -296,11 +297,18 @@ private slots:
         QCOMPARE(calendar(column), QStringLiteral("511"));
         const int signalled = updates.count();
         const int logged = TabGame::logged(QStringLiteral("Game")).size();
-        QVERIFY(game->refuse(refused));
+        // Without a refused statement, a reader of the file holds off the
+        // commit of the whole step.
+        const QString file = game->fixture.file->getDatabaseName();
+        QVERIFY(refused.isEmpty() ? TabGame::holdReading(file, true) : game->refuse(refused));
         enter(answer, typeIndex, 512, QStringLiteral("Second"));
         answer.expect(QStringLiteral("QuestionBox")).containing(QStringLiteral("-License: 511\n")).press(QMessageBox::Yes);
-        answer.expect(QStringLiteral("ErrorBox")).containing(QStringLiteral("refused")).press(QStringLiteral("OK"));
+        answer.expect(QStringLiteral("ErrorBox"))
+            .containing(refused.isEmpty() ? QStringLiteral("couldn't be written") : QStringLiteral("refused"))
+            .press(QStringLiteral("OK"));
         officials->addButton->click();
+        if (refused.isEmpty())
+            TabGame::holdReading(file, false);
         QVERIFY2(answer.verify(), qPrintable(answer.report()));
         Official* place = type == 11 ? game->game->timekeeper : game->game->officialScorer;
         QVERIFY(place);

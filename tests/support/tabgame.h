@@ -116,6 +116,29 @@ public:
                                 .arg(statement));
     }
 
+    // A second connection that reads the game file (true) or lets it go
+    // (false): while it reads, every commit of the game's own connection
+    // fails once its wait for the file has passed.
+    static bool holdReading(const QString& file, bool hold)
+    {
+        const QString name = QStringLiteral("reader");
+        if (!hold) {
+            {
+                QSqlDatabase db = QSqlDatabase::database(name);
+                db.rollback();
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+            return true;
+        }
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        if (!db.open() || !db.transaction())
+            return false;
+        QSqlQuery read(db);
+        return read.exec(QStringLiteral("SELECT COUNT(*) FROM `people`")) && read.next();
+    }
+
     // The sheet rows of a tab in the game file, oldest first.
     QVector<QMap<QString, QString>> sheetRows(int tab) const
     {
