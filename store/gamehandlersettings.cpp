@@ -11,7 +11,6 @@
 #include "sheetlimits.h"
 
 #include <QDateTime>
-#include <QSqlError>
 
 #include <functional>
 
@@ -22,12 +21,10 @@ using Run = std::function<void(const QString&, const QMap<QString, QVariant>&)>;
 
 // The settings of a game go into its file whole or not at all: the first
 // statement refused undoes the others and says why.
-void writeAll(Database* database, const std::function<void(const Run&)>& body)
+void writeAll(GameHandler& handler, Database* database, const std::function<void(const Run&)>& body)
 {
-    QSqlDatabase file = database->connection();
-    const bool own = file.isOpen() && file.transaction();
-    Query query(database);
-    try {
+    handler.writeTogether([&] {
+        Query query(database);
         body([&query](const QString& sql, const QMap<QString, QVariant>& values) {
             query.prepareAndBind(sql, values);
             if (!query.exec())
@@ -36,15 +33,7 @@ void writeAll(Database* database, const std::function<void(const Run&)>& body)
                                         ErrorCode::General);
             query.clear();
         });
-        if (own && !file.commit())
-            throw DatabaseException(QStringLiteral("The settings couldn't be written to the game file! Error:\n")
-                                        + file.lastError().text(),
-                                    ErrorCode::General);
-    } catch (...) {
-        if (own)
-            file.rollback();
-        throw;
-    }
+    });
 }
 } // namespace
 
@@ -118,7 +107,7 @@ void GameHandler::createGame(const GameSettingsValues* window)
     if (!window || !window->settings)
         return;
     const int chosenSport = window->settings->sport;
-    writeAll(database, [&](const Run& run) {
+    writeAll(*this, database, [&](const Run& run) {
         run(QStringLiteral("INSERT INTO v2_cal (sport, datum, nr, cat, home, visit, venue) VALUES (:var0, :var1, :var2, "
                            ":var3, '1', '2', '1')"),
             {{QStringLiteral(":var0"), chosenSport},
@@ -145,7 +134,7 @@ void GameHandler::updateGameSettings(const GameSettingsValues* window)
 {
     if (!window)
         return;
-    writeAll(database, [&](const Run& run) {
+    writeAll(*this, database, [&](const Run& run) {
         // The form that the check of a stored game against its access code finds.
         run(QStringLiteral("UPDATE v2_cal SET datum=:var0, cat=:var1"),
             {{QStringLiteral(":var0"), window->dateTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:00.000"))},
