@@ -205,7 +205,8 @@ int main(int argc, char* argv[])
     out << "blocked_shutdown_healthy_max_ms: " << BenchStats::longest(healthyStops) << "\n";
     // Live: statements one at a time as in play, each waited for until it
     // has left the queue, alternated with a raw execute on an open
-    // connection; and the new connections the server counted meanwhile.
+    // connection; the caller's part of it, the synced store; and the new
+    // connections the server counted meanwhile.
     {
         server.useWithReplayIdle(60);
         auto connections = [&] {
@@ -214,7 +215,7 @@ int main(int argc, char* argv[])
             return text.section(QLatin1Char('\t'), 1).trimmed().toInt();
         };
         constexpr int live = 200;
-        QVector<double> liveMs, rawMs;
+        QVector<double> liveMs, rawMs, storeMs;
         RemoteDatabase* db = FederationServer::connect();
         db->open();
         int counted = 0;
@@ -227,6 +228,7 @@ int main(int argc, char* argv[])
                 QElapsedTimer t;
                 t.start();
                 queue.waiting->addQuery(new WaitingQuery(goalText, goalValues(7, i)), true);
+                storeMs.append(t.nsecsElapsed() / 1e6);
                 while (queue.waiting->busy())
                     QThread::usleep(20);
                 liveMs.append(t.nsecsElapsed() / 1e6);
@@ -245,6 +247,7 @@ int main(int argc, char* argv[])
         out << "live.statement_ms: " << statement << "\n";
         out << "live.raw_execute_ms: " << execute << "\n";
         out << "live.ratio: " << statement / std::max(0.001, execute) << "\n";
+        out << "live.store_ms: " << BenchStats::median(storeMs) << "\n";
         out << "live.connections: " << counted << "\n";
         out << "live.statements: " << live << "\n";
         server.use();

@@ -19,7 +19,11 @@ QueueFile::QueueFile(const QString& path)
     db.setDatabaseName(path);
 }
 
-QueueFile::~QueueFile() = default;
+// The prepared statements go before the connection closes.
+QueueFile::~QueueFile()
+{
+    removals.clear();
+}
 
 // Removals are not synced: in the write-ahead log a commit without a sync
 // survives a killed program, and only a power cut can lose one, which then
@@ -31,6 +35,7 @@ void QueueFile::afterOpen()
     pragma.exec(QStringLiteral("PRAGMA busy_timeout=5000"));
     pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     attached.clear();
+    removals.clear();
 }
 
 bool QueueFile::synced(const std::function<bool()>& write)
@@ -153,35 +158,40 @@ bool QueueFile::clearMark(const QString& file, qint64 mark)
     return !error.isValid() || !busy;
 }
 
+// The statement's row and its mark's link go; its values and in-flight mark
+// stay behind until the queue is next emptied. A statement is known only by
+// its row, and row ids are not used again before that, so what stays is
+// never read; each replayed statement thus writes two tables, not four. The
+// statements are prepared once per connection.
 void QueueFile::removeStatements(const QList<qint64>& ids)
 {
     open();
     const QString label = QStringLiteral("Couldn't remove a replayed statement! Error:\n");
-    if (!db.transaction())
-        throw DatabaseException(label + db.lastError().text(), ErrorCode::General);
-    removeRows(ids, label);
-    if (!db.commit())
-        abandon(label, db.lastError().text());
-}
-
-// Within the caller's transaction.
-void QueueFile::removeRows(const QList<qint64>& ids, const QString& label)
-{
-    // Each statement with its placeholder.
-    const QVector<QPair<QString, QString>> statements{
-        {QStringLiteral("DELETE FROM waiting_query WHERE `id`=:id"), QStringLiteral(":id")},
-        {QStringLiteral("DELETE FROM waiting_values WHERE `qid`=:qid"), QStringLiteral(":qid")},
-        {QStringLiteral("DELETE FROM `waiting_inflight` WHERE `qid`=:qid"), QStringLiteral(":qid")},
-        {QStringLiteral("DELETE FROM `waiting_marks` WHERE `qid`=:qid"), QStringLiteral(":qid")}};
-    for (const auto& statement : statements) {
-        Query remove(this);
-        remove.prepare(statement.first);
-        for (qint64 id : ids) {
-            remove.bindValue(statement.second, id);
-            if (!remove.exec())
-                abandon(label, remove.errorText());
+    if (removals.empty()) {
+        for (const char* text :
+             {"DELETE FROM waiting_query WHERE `id`=?", "DELETE FROM `waiting_marks` WHERE `qid`=?"}) {
+            auto remove = std::make_unique<QSqlQuery>(db);
+            if (!remove->prepare(QLatin1String(text))) {
+                const QString error = remove->lastError().text().simplified();
+                removals.clear();
+                throw DatabaseException(label + error + QStringLiteral("\nIn: ") + QLatin1String(text),
+                                        ErrorCode::General);
+            }
+            removals.push_back(std::move(remove));
         }
     }
+    if (!db.transaction())
+        throw DatabaseException(label + db.lastError().text(), ErrorCode::General);
+    for (const auto& remove : removals) {
+        for (qint64 id : ids) {
+            remove->bindValue(0, id);
+            if (!remove->exec())
+                abandon(label, remove->lastError().text().simplified() + QStringLiteral("\nIn: ")
+                                   + remove->lastQuery());
+        }
+    }
+    if (!db.commit())
+        abandon(label, db.lastError().text());
 }
 
 void QueueFile::setAside(qint64 id, const QString& error, const QDateTime& when)
@@ -206,7 +216,18 @@ void QueueFile::setAside(qint64 id, const QString& error, const QDateTime& when)
     values.bindValue(QStringLiteral(":qid"), id);
     if (!values.exec())
         abandon(label, values.errorText());
-    removeRows({id}, label);
+    const QVector<QPair<QString, QString>> statements{
+        {QStringLiteral("DELETE FROM waiting_query WHERE `id`=:id"), QStringLiteral(":id")},
+        {QStringLiteral("DELETE FROM waiting_values WHERE `qid`=:qid"), QStringLiteral(":qid")},
+        {QStringLiteral("DELETE FROM `waiting_inflight` WHERE `qid`=:qid"), QStringLiteral(":qid")},
+        {QStringLiteral("DELETE FROM `waiting_marks` WHERE `qid`=:qid"), QStringLiteral(":qid")}};
+    for (const auto& statement : statements) {
+        Query remove(this);
+        remove.prepare(statement.first);
+        remove.bindValue(statement.second, id);
+        if (!remove.exec())
+            abandon(label, remove.errorText());
+    }
     if (!db.commit())
         abandon(label, db.lastError().text());
 }

@@ -5,7 +5,10 @@
 
 #include <QDateTime>
 #include <QSet>
+#include <QSqlQuery>
 #include <functional>
+#include <memory>
+#include <vector>
 
 // The replay thread's own connection to the queue tables of the settings file
 // (a connection belongs to the thread that made it).
@@ -29,7 +32,7 @@ public:
     // stay). Called without the database lock, since the game file may be
     // held by a caller that waits for that lock.
     bool clearMark(const QString& file, qint64 mark);
-    // Removes the rows of these statements in one transaction.
+    // Removes these statements in one transaction.
     void removeStatements(const QList<qint64>& ids);
     // Moves the statement, whole, from the queue tables into the table of
     // refused statements with the server's reason, in one transaction.
@@ -42,9 +45,10 @@ protected:
 
 private:
     bool synced(const std::function<bool()>& write);
-    void removeRows(const QList<qint64>& ids, const QString& label);
     [[noreturn]] void abandon(const QString& label, const QString& error);
 
+    // The removals, prepared on the open connection.
+    std::vector<std::unique_ptr<QSqlQuery>> removals;
     // The game file attached to the connection for clearing its marks.
     QString attached;
 };

@@ -288,7 +288,8 @@ private slots:
 
     // Closing the program in the middle of a backlog: what has arrived has
     // left the file, what has not is still there, and the next run sends the
-    // rest once.
+    // rest once, each with its own values; the values of what has arrived go
+    // when the queue is empty.
     void closingInTheMiddleOfABacklog()
     {
         const int game = 9108;
@@ -312,6 +313,8 @@ private slots:
         second.resume();
         QVERIFY(second.drained());
         QCOMPARE(arrived(game), expected(1, total));
+        for (const char* table : {"waiting_query", "waiting_values", "waiting_inflight", "waiting_marks"})
+            QCOMPARE(second.count(QLatin1String(table)), 0);
     }
 
     // Statements added just as the thread finds the queue empty and ends are
