@@ -3,7 +3,9 @@
 // the same process; then the phases of the start-up one by one.
 
 #include "benchstats.h"
+#include "clocksource.h"
 #include "controlpanel.h"
+#include "downloadfixture.h"
 #include "exceptions.h"
 #include "federationserver.h"
 #include "federationwait.h"
@@ -28,6 +30,8 @@
 #include <QTest>
 #include <QTextStream>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -234,6 +238,36 @@ int main(int argc, char* argv[])
         server.use();
     }
 
+    // A refresh of a downloaded game's licences and referees, its progress
+    // on screen, while the federation takes connections and never answers.
+    double refreshGap = 0, refreshWait = 0, refreshListWait = 0;
+    {
+        ClockSource::setFixedNow(QDateTime(QDate(2024, 10, 5), QTime(18, 0)));
+        DownloadFixture game(1234);
+        if (game.download().isEmpty() && game.load() && server.freeze()) {
+            ProgressWidget shown;
+            shown.show();
+            QTest::qWaitForWindowExposed(&shown);
+            auto wait = [&](const std::function<void()>& refresh) {
+                QElapsedTimer timer;
+                Gaps gaps;
+                timer.start();
+                try {
+                    refresh();
+                } catch (const Exceptions&) {
+                }
+                refreshGap = std::max(refreshGap, gaps.longest());
+                return elapsedMs(timer);
+            };
+            refreshWait = wait([&] { game.handler->refreshLicenses(game.game, &shown); });
+            refreshListWait = wait([&] { game.handler->refreshReferees(game.game, &shown); });
+            server.thaw();
+        } else {
+            out << "error: the game for the refresh was not downloaded\n";
+        }
+        ClockSource::setFixedNow(QDateTime());
+    }
+
     out << "startup.rounds: " << rounds << "\n";
     out << "startup.bare_window_ms (median): " << BenchStats::median(bare) << "\n";
     out << "startup.main_window_ms (median): " << BenchStats::median(window) << "\n";
@@ -252,6 +286,9 @@ int main(int argc, char* argv[])
     out << "startup.frozen_update_check_gui_thread_gap_ms: " << updateBlockingGap << "\n";
     out << "download.frozen_longest_gap_ms: " << downloadGap << "\n";
     out << "download.frozen_wait_ms: " << downloadWait << "\n";
+    out << "refresh.frozen_longest_gap_ms: " << refreshGap << "\n";
+    out << "refresh.frozen_wait_ms: " << refreshWait << "\n";
+    out << "refresh.frozen_list_wait_ms: " << refreshListWait << "\n";
     server.stop();
     return 0;
 }

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
+#include <QThread>
 
 ProgressWidget::ProgressWidget(QWidget* parent)
     : QWidget(parent)
@@ -44,4 +46,22 @@ void ProgressWidget::setProgress(int percent, const QString& text)
 void ProgressWidget::reset()
 {
     setProgress(0, QString());
+}
+
+void ProgressWidget::report(ProgressWidget* progress, int percent, const QString& text)
+{
+    if (!progress)
+        return;
+    if (QThread::currentThread() == progress->thread()) {
+        progress->setProgress(percent, text);
+        return;
+    }
+    QPointer<ProgressWidget> shown(progress);
+    QMetaObject::invokeMethod(
+        progress,
+        [shown, percent, text] {
+            if (shown)
+                shown->setProgress(percent, text);
+        },
+        Qt::QueuedConnection);
 }

@@ -18,6 +18,9 @@ public:
     // The percentage is limited to 0..100.
     void setProgress(int percent, const QString& text);
     void reset();
+    // From any thread: a report from another one reaches the display on its
+    // own thread, unless the display is gone by then.
+    static void report(ProgressWidget* progress, int percent, const QString& text);
 
 private:
     QProgressBar* progressBar;

@@ -3,6 +3,7 @@
 #include "databaseexception.h"
 #include "databaselock.h"
 #include "errorcodes.h"
+#include "federationwait.h"
 #include "game.h"
 #include "gamedatabase.h"
 #include "gameexception.h"
@@ -24,6 +25,7 @@
 
 #include <QMutexLocker>
 #include <QPixmap>
+#include <QSqlRecord>
 
 using namespace GameHandlerHelpers;
 
@@ -79,34 +81,49 @@ void GameHandler::refreshLicenses(Game* game, ProgressWidget* progress)
     if (!game || !progress)
         throw DatabaseException(QStringLiteral("The licence refresh needs the game and a progress display!"),
                                 ErrorCode::General);
-    QMutexLocker lock(&DatabaseLock::mutex());
-    remote->open();
-    Query source(remote);
-    progress->setProgress(5, downloadingText);
-    source.prepare(QStringLiteral("SELECT t.`id` AS `ClubId` FROM v2_cal AS c JOIN v2_teams AS t ON "
-                                  "c.venue=t.rink_id WHERE c.nr=:gameNr AND c.season=:season"));
-    source.bindValue(QStringLiteral(":gameNr"), game->gameNumber);
-    source.bindValue(QStringLiteral(":season"), season);
-    progress->setProgress(8, downloadingText);
-    if (!source.exec())
-        throw DatabaseException(QStringLiteral("Couldn't refresh the license list"), ErrorCode::RefreshFailed);
-    QVector<int> venueClubs;
-    while (source.next())
-        venueClubs.append(source.value(0).toInt());
-    source.clear();
+    const int number = game->gameNumber;
+    const QString code = season;
+    const int homeClub = game->teamA->clubNumber, visitingClub = game->teamB->clubNumber;
+    const int homeTeam = game->teamA->clubId, visitingTeam = game->teamB->clubId;
+    // The federation may keep the reads waiting up to a read timeout: they
+    // run on a connection of their own while the dialog goes on painting,
+    // and the game file is written here afterwards.
+    QVector<QSqlRecord> rows;
+    FederationWait::run(remote, [&](RemoteDatabase* own) {
+        if (!own)
+            throw DatabaseException(QStringLiteral("There is no connection to the remote database!"),
+                                    ErrorCode::NoConnection);
+        own->open();
+        Query source(own);
+        ProgressWidget::report(progress, 5, downloadingText);
+        source.prepare(QStringLiteral("SELECT t.`id` AS `ClubId` FROM v2_cal AS c JOIN v2_teams AS t ON "
+                                      "c.venue=t.rink_id WHERE c.nr=:gameNr AND c.season=:season"));
+        source.bindValue(QStringLiteral(":gameNr"), number);
+        source.bindValue(QStringLiteral(":season"), code);
+        ProgressWidget::report(progress, 8, downloadingText);
+        if (!source.exec())
+            throw DatabaseException(QStringLiteral("Couldn't refresh the license list"), ErrorCode::RefreshFailed);
+        QVector<int> venueClubs;
+        while (source.next())
+            venueClubs.append(source.value(0).toInt());
+        source.clear();
 
-    progress->setProgress(12, downloadingText);
-    source.prepareAndBind(GameDatabase::licenceSelect(venueClubs.size(), true),
-                          GameDatabase::licenceValues(season, game->teamA->clubNumber, game->teamB->clubNumber,
-                                                      game->teamA->clubId, game->teamB->clubId, venueClubs));
+        ProgressWidget::report(progress, 12, downloadingText);
+        source.prepareAndBind(GameDatabase::licenceSelect(venueClubs.size(), true),
+                              GameDatabase::licenceValues(code, homeClub, visitingClub, homeTeam, visitingTeam,
+                                                          venueClubs));
 
-    progress->setProgress(14, downloadingText);
-    if (!source.exec())
-        throw DatabaseException(QStringLiteral("Couldn't refresh the license list"), ErrorCode::RefreshFailed);
-    if (!source.next())
+        ProgressWidget::report(progress, 14, downloadingText);
+        if (!source.exec())
+            throw DatabaseException(QStringLiteral("Couldn't refresh the license list"), ErrorCode::RefreshFailed);
+        while (source.next())
+            rows.append(source.record());
+    });
+    if (rows.isEmpty())
         throw LoadException(QStringLiteral("No licenses to be loaded"), ErrorCode::NothingToRefresh);
 
     // The old table goes only together with the new one coming in whole.
+    QMutexLocker lock(&DatabaseLock::mutex());
     QSqlDatabase file = database->connection();
     const bool own = file.transaction();
     try {
@@ -115,7 +132,7 @@ void GameHandler::refreshLicenses(Game* game, ProgressWidget* progress)
         local.execText(QStringLiteral("DELETE FROM v3_memberships"));
         local.clear();
         progress->setProgress(30, downloadingText);
-        LocalDatabase::writeRows(source, local, GameDatabase::licenceInsert(), 8, true);
+        LocalDatabase::writeRecords(rows, local, GameDatabase::licenceInsert(), 8);
         if (own && !file.commit())
             throw DatabaseException(QStringLiteral("Couldn't refresh the license list"), ErrorCode::RefreshFailed);
     } catch (...) {
@@ -232,22 +249,29 @@ QSet<const Person*> GameHandler::recordedPersons(const Game* game)
     return recorded;
 }
 
+// On a connection and thread of their own, as the licences.
 QVector<QVariant> GameHandler::fetchCalendar(const QString& sql, int columns, const QString& failed,
                                              const QString& missing)
 {
-    QMutexLocker lock(&DatabaseLock::mutex());
-    remote->open();
-    Query query(remote);
-    query.prepare(sql);
-    query.bindValue(QStringLiteral(":gameNr"), gameNr);
-    query.bindValue(QStringLiteral(":season"), season);
-    if (!query.exec())
-        throw DatabaseException(failed, ErrorCode::RefreshFailed);
-    if (!query.next())
-        throw LoadException(missing, ErrorCode::NothingToRefresh);
+    const int number = gameNr;
+    const QString code = season;
     QVector<QVariant> row;
-    for (int i = 0; i < columns; ++i)
-        row.append(query.value(i));
+    FederationWait::run(remote, [&](RemoteDatabase* own) {
+        if (!own)
+            throw DatabaseException(QStringLiteral("There is no connection to the remote database!"),
+                                    ErrorCode::NoConnection);
+        own->open();
+        Query query(own);
+        query.prepare(sql);
+        query.bindValue(QStringLiteral(":gameNr"), number);
+        query.bindValue(QStringLiteral(":season"), code);
+        if (!query.exec())
+            throw DatabaseException(failed, ErrorCode::RefreshFailed);
+        if (!query.next())
+            throw LoadException(missing, ErrorCode::NothingToRefresh);
+        for (int i = 0; i < columns; ++i)
+            row.append(query.value(i));
+    });
     return row;
 }
 

@@ -61,8 +61,36 @@ void LocalDatabase::copyRows(QSqlQuery& source, Query& target, const QString& st
     writeRows(source, target, statement, columns, false);
 }
 
-QVector<QSqlRecord> LocalDatabase::writeRows(QSqlQuery& source, Query& target, const QString& statement, int columns,
-                                             bool fromCurrent)
+namespace {
+// The rows of an executed query, from the first or from the current one.
+struct QueryRows {
+    QSqlQuery& source;
+    bool fromCurrent;
+    QSqlRecord fields() const { return source.record(); }
+    bool next()
+    {
+        if (fromCurrent) {
+            fromCurrent = false;
+            return source.isValid();
+        }
+        return source.next();
+    }
+    QVariant value(int i) const { return source.value(i); }
+    QSqlRecord record() const { return source.record(); }
+};
+
+// Rows read before, each with its fields.
+struct RecordRows {
+    const QVector<QSqlRecord>& rows;
+    int at = -1;
+    QSqlRecord fields() const { return rows.isEmpty() ? QSqlRecord() : rows.first(); }
+    bool next() { return ++at < rows.size(); }
+    QVariant value(int i) const { return rows.at(at).value(i); }
+    QSqlRecord record() const { return rows.at(at); }
+};
+
+template <typename Rows>
+QVector<QSqlRecord> writeEach(Rows& rows, Query& target, const QString& statement, int columns)
 {
     QVector<QSqlRecord> refused;
     QSqlDatabase db = target.getDatabase()->connection();
@@ -73,21 +101,19 @@ QVector<QSqlRecord> LocalDatabase::writeRows(QSqlQuery& source, Query& target, c
         // The MySQL driver hands an empty text back as a null one, which
         // SQLite would store as NULL; in a column that can't be NULL it is
         // the empty text.
-        const QSqlRecord fields = source.record();
+        const QSqlRecord fields = rows.fields();
         QVector<bool> emptyText(columns, false);
         for (int i = 0; i < columns && i < fields.count(); ++i)
             emptyText[i] = fields.field(i).requiredStatus() == QSqlField::Required;
         const QString empty = QLatin1String("");
-        bool more = fromCurrent ? source.isValid() : source.next();
-        while (more) {
+        while (rows.next()) {
             for (int i = 0; i < columns; ++i) {
-                const QVariant value = source.value(i);
+                const QVariant value = rows.value(i);
                 const bool blank = emptyText.at(i) && value.isNull() && value.type() == QVariant::String;
                 target.bindValue(QStringLiteral(":var") + QString::number(i), blank ? QVariant(empty) : value, QSql::In);
             }
             if (!target.exec())
-                refused.append(source.record());
-            more = source.next();
+                refused.append(rows.record());
         }
         if (own && !db.commit()) {
             const QString error = db.lastError().text();
@@ -101,8 +127,24 @@ QVector<QSqlRecord> LocalDatabase::writeRows(QSqlQuery& source, Query& target, c
         throw;
     }
     target.clear();
+    return refused;
+}
+}
+
+QVector<QSqlRecord> LocalDatabase::writeRows(QSqlQuery& source, Query& target, const QString& statement, int columns,
+                                             bool fromCurrent)
+{
+    QueryRows rows{source, fromCurrent};
+    const QVector<QSqlRecord> refused = writeEach(rows, target, statement, columns);
     source.clear();
     return refused;
+}
+
+void LocalDatabase::writeRecords(const QVector<QSqlRecord>& rows, Query& target, const QString& statement,
+                                 int columns)
+{
+    RecordRows records{rows};
+    writeEach(records, target, statement, columns);
 }
 
 void LocalDatabase::importTable(Query& source, QMap<QString, QVariant>& values, Query& target,

@@ -39,6 +39,9 @@ public:
     // is set; hands back the rows that the file refused.
     static QVector<QSqlRecord> writeRows(QSqlQuery& source, Query& target, const QString& statement, int columns,
                                          bool fromCurrent);
+    // The same for rows read before (the federation's, on a thread of its
+    // own); a row that the file refuses is skipped.
+    static void writeRecords(const QVector<QSqlRecord>& rows, Query& target, const QString& statement, int columns);
     // The INSERT that matches a SELECT of plain column names.
     static QString insertFromSelect(const QString& select, int& columns);
 

@@ -1,5 +1,6 @@
 #include "databaseexception.h"
 #include "downloadfixture.h"
+#include "federationserver.h"
 #include "gameofficialtab.h"
 #include "gameofficialtablewidget.h"
 #include "gameexception.h"
@@ -25,6 +26,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 #include <functional>
 
@@ -263,6 +265,55 @@ private slots:
         QVERIFY2(answer.verify(), qPrintable(answer.report()));
         QCOMPARE(tab->table->rowCount(), 4);
         QCOMPARE(f->game->teamA->players.size(), 4);
+    }
+
+    // A federation that takes the connection and never answers, before the
+    // licences or before the list: the progress keeps painting while the
+    // refresh waits, then the connection text; the list stays as it was.
+    void frozenRefreshKeepsItsProgressPainted_data()
+    {
+        QTest::addColumn<bool>("beforeTheList");
+        QTest::newRow("licences") << false;
+        QTest::newRow("list") << true;
+    }
+
+    void frozenRefreshKeepsItsProgressPainted()
+    {
+        QFETCH(bool, beforeTheList);
+        FederationServer server;
+        QVERIFY2(server.start(), qPrintable(server.lastError()));
+        server.use();
+        download();
+        const QList<int> referees = f->game->allReferees.keys();
+        if (!beforeTheList)
+            QVERIFY(server.freeze());
+        ScriptedReferees dialog(f->game, f->handler, [&](int) {
+            if (beforeTheList)
+                QVERIFY(server.freeze());
+        });
+        int asked = 0;
+        QTimer poke;
+        QObject::connect(&poke, &QTimer::timeout, [&] {
+            if (dialog.progress->isVisible()) {
+                dialog.progress->update();
+                ++asked;
+            }
+        });
+        poke.start(100);
+        int askedWhileWaiting = -1;
+        ModalAnswerer answer;
+        answer.expect(QStringLiteral("ScriptedReferees")).press(QStringLiteral("Yes"));
+        answer.expect(QStringLiteral("ErrorBox"))
+            .containing(QStringLiteral("Can't establish a connection to the database.") + hint)
+            .run([&](QWidget*) { askedWhileWaiting = asked; })
+            .press(QStringLiteral("OK"));
+        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+        poke.stop();
+        QVERIFY(server.thaw());
+        QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        QVERIFY2(askedWhileWaiting >= 5, qPrintable(QString::number(askedWhileWaiting)));
+        QCOMPARE(dialog.calls, beforeTheList ? 1 : 0);
+        QCOMPARE(f->game->allReferees.keys(), referees);
     }
 
     // No calendar row on the first run (45): closed, tried again, accepted
