@@ -1,5 +1,6 @@
 // The cost of one log entry on the GUI thread with 1,000 and with 50,000
-// rows already in the log, sorted as it starts (newest first).
+// rows already in the log, sorted as it starts (newest first); and the log
+// taken down.
 
 #include "benchstats.h"
 #include "logger.h"
@@ -42,6 +43,10 @@ int main(int argc, char* argv[])
     out << "log.entry_1000_ms: " << small << "\n";
     out << "log.entry_50000_ms: " << large << "\n";
     out << "log.ratio: " << large / std::max(0.000001, small) << "\n";
+    // The log taken down at shut-down, with its 50,000 rows.
+    QElapsedTimer t;
+    t.start();
     delete logger;
+    out << "log.delete_50000_ms: " << t.nsecsElapsed() / 1e6 << "\n";
     return 0;
 }

@@ -48,6 +48,9 @@ Logger::Logger()
 
 Logger::~Logger()
 {
+    // In one step: the view's own teardown takes its rows one at a time,
+    // seconds at shut-down after a long day.
+    setRowCount(0);
     {
         QMutexLocker lock(&mutex);
         stream->flush();
