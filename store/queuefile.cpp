@@ -158,12 +158,13 @@ bool QueueFile::clearMark(const QString& file, qint64 mark)
     return !error.isValid() || !busy;
 }
 
-// The statement's row and its mark's link go; its values and in-flight mark
-// stay behind until the queue is next emptied. A statement is known only by
-// its row, and row ids are not used again before that, so what stays is
-// never read; each replayed statement thus writes two tables, not four. The
-// statements are prepared once per connection.
-void QueueFile::removeStatements(const QList<qint64>& ids)
+// The statement's row goes, and with a mark the mark's link, in one
+// transaction; its values and in-flight mark stay behind until the queue is
+// next emptied (as does a link whose mark was never read into memory). A
+// statement is known only by its row, and row ids are not used again before
+// that, so what stays is never read; a replayed statement thus writes one
+// table, or two. The statements are prepared once per connection.
+void QueueFile::removeStatement(qint64 id, bool marked)
 {
     open();
     const QString label = QStringLiteral("Couldn't remove a replayed statement! Error:\n");
@@ -180,16 +181,19 @@ void QueueFile::removeStatements(const QList<qint64>& ids)
             removals.push_back(std::move(remove));
         }
     }
+    auto run = [&](QSqlQuery& remove) {
+        remove.bindValue(0, id);
+        if (!remove.exec())
+            abandon(label, remove.lastError().text().simplified() + QStringLiteral("\nIn: ") + remove.lastQuery());
+    };
+    if (!marked) {
+        run(*removals.front());
+        return;
+    }
     if (!db.transaction())
         throw DatabaseException(label + db.lastError().text(), ErrorCode::General);
-    for (const auto& remove : removals) {
-        for (qint64 id : ids) {
-            remove->bindValue(0, id);
-            if (!remove->exec())
-                abandon(label, remove->lastError().text().simplified() + QStringLiteral("\nIn: ")
-                                   + remove->lastQuery());
-        }
-    }
+    for (const auto& remove : removals)
+        run(*remove);
     if (!db.commit())
         abandon(label, db.lastError().text());
 }

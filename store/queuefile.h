@@ -32,8 +32,8 @@ public:
     // stay). Called without the database lock, since the game file may be
     // held by a caller that waits for that lock.
     bool clearMark(const QString& file, qint64 mark);
-    // Removes these statements in one transaction.
-    void removeStatements(const QList<qint64>& ids);
+    // Removes a replayed statement, with its mark's link when it has a mark.
+    void removeStatement(qint64 id, bool marked);
     // Moves the statement, whole, from the queue tables into the table of
     // refused statements with the server's reason, in one transaction.
     void setAside(qint64 id, const QString& error, const QDateTime& when);

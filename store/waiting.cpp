@@ -449,7 +449,7 @@ void Waiting::remove(WaitingQuery*& query)
     {
         QMutexLocker lock(&databaseMutex);
         try {
-            replayFile->removeStatements({query->sheetId});
+            replayFile->removeStatement(query->sheetId, query->mark > 0);
         } catch (const Exceptions&) {
             // Logged where it was raised; the statement has reached the
             // federation and leaves memory all the same.
