@@ -15,9 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMetaObject>
 #include <QMutexLocker>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlError>
@@ -322,16 +320,7 @@ QString GameDatabase::download(RemoteDatabase* remote, SettingsHandler* settings
 QString GameDatabase::copyGame(RemoteDatabase* remote, bool connected, SettingsHandler* settings,
                                ProgressWidget* progress, const QString& connectedText)
 {
-    QPointer<ProgressWidget> shown(progress);
-    auto showText = [shown](int percent, const QString& text) {
-        QMetaObject::invokeMethod(
-            shown.data(),
-            [shown, percent, text] {
-                if (shown)
-                    shown->setProgress(percent, text);
-            },
-            Qt::AutoConnection);
-    };
+    auto showText = [progress](int percent, const QString& text) { ProgressWidget::report(progress, percent, text); };
     auto show = [&showText](int percent) { showText(percent, downloading); };
     open();
     // The whole copy is one transaction: a download cut off half-way (the

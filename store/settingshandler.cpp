@@ -14,24 +14,16 @@
 #include "settingsdatabase.h"
 #include "statusdialog.h"
 
-#include <QMetaObject>
 #include <QMutexLocker>
 #include <QSqlError>
-#include <QThread>
 #include <QVariant>
 
 namespace {
 // From a wait off the GUI thread the report reaches the display there.
 void report(StatusDialog* dialog, int percent, const QString& text)
 {
-    if (!dialog || !dialog->progress)
-        return;
-    ProgressWidget* progress = dialog->progress;
-    if (QThread::currentThread() == progress->thread())
-        progress->setProgress(percent, text);
-    else
-        QMetaObject::invokeMethod(progress, [progress, percent, text] { progress->setProgress(percent, text); },
-                                  Qt::QueuedConnection);
+    if (dialog)
+        ProgressWidget::report(dialog->progress, percent, text);
 }
 }
 
