@@ -151,19 +151,25 @@ public:
     void editTeamOfficial(TeamMember* official, Team* team, bool visiting);
     void deleteTeamOfficial(int license, Team* team, bool visiting);
     void deletePerson(const int& license, const int& type);
-    // The timekeeper or official scorer `joining` stands in its slot,
-    // whether or not the game holds it yet.
-    void updateGameOfficials(Game* game, bool localOnly, const Person* joining = nullptr);
+    // The timekeeper or official scorer `joining` stands in its slot, and
+    // `leaving` is out of its own, whether or not the game holds them yet.
+    void updateGameOfficials(Game* game, bool localOnly, const Person* joining = nullptr,
+                             const Person* leaving = nullptr);
     void addGameOfficial(Game* game, Person* official, const int& club);
     void editGameOfficial(Game* game, Person* official);
+    // The group's two slots; `leaving`, when in the group, stands in neither.
     template <typename T>
-    static void bindPair(QMap<QString, QVariant>& values, const QMap<int, T*>& group, const QString& keyA,
-                         const QString& keyB)
+    static void bindPair(QMap<QString, QVariant>& values, QMap<int, T*> group, const QString& keyA,
+                         const QString& keyB, const Person* leaving = nullptr)
     {
+        if (leaving && static_cast<const Person*>(group.value(leaving->licenseNumber)) == leaving)
+            group.remove(leaving->licenseNumber);
         values[keyA] = group.isEmpty() ? QVariant(QVariant::Int) : QVariant(group.firstKey());
         values[keyB] = group.size() == 2 ? QVariant(group.lastKey()) : QVariant(QVariant::Int);
     }
-    void updateReferees(Game* game, bool localOnly);
+    // The crew's slots; `leaving` stands in none, whether or not the game
+    // still holds it.
+    void updateReferees(Game* game, bool localOnly, const Person* leaving = nullptr);
     void addReferee(Game* game, Person* referee, const int& club);
     void editReferee(Game* game, Person* referee);
     void startGame(Game* game);

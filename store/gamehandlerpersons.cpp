@@ -201,15 +201,16 @@ void GameHandler::deletePerson(const int& license, const int& type)
                      {{QStringLiteral(":var0"), license}});
 }
 
-void GameHandler::updateGameOfficials(Game* game, bool localOnly, const Person* joining)
+void GameHandler::updateGameOfficials(Game* game, bool localOnly, const Person* joining, const Person* leaving)
 {
     if (!game)
         return;
     const int joiningType = joining ? joining->type : -1;
+    const auto holder = [leaving](const Person* present) { return present == leaving ? nullptr : present; };
     auto values = calendarValues();
-    values[QStringLiteral(":os")] = joiningType == 12 ? licenceOf(joining) : licenceOf(game->officialScorer);
-    values[QStringLiteral(":tk")] = joiningType == 11 ? licenceOf(joining) : licenceOf(game->timekeeper);
-    bindPair(values, game->penaltyTimekeepers, QStringLiteral(":poA"), QStringLiteral(":poB"));
+    values[QStringLiteral(":os")] = joiningType == 12 ? licenceOf(joining) : licenceOf(holder(game->officialScorer));
+    values[QStringLiteral(":tk")] = joiningType == 11 ? licenceOf(joining) : licenceOf(holder(game->timekeeper));
+    bindPair(values, game->penaltyTimekeepers, QStringLiteral(":poA"), QStringLiteral(":poB"), leaving);
     writeCalendar(QStringLiteral("UPDATE v2_cal SET `OfficialScorer`=:os, `TimeKeeper`=:tk, `PenaltyOfficialA`=:poA, "
                                  "`PenaltyOfficialB`=:poB WHERE nr=:gameNr AND season=:season"),
                   values, localOnly);
@@ -225,15 +226,15 @@ void GameHandler::editGameOfficial(Game* game, Person* official)
     editSlotPerson(game, official, false);
 }
 
-void GameHandler::updateReferees(Game* game, bool localOnly)
+void GameHandler::updateReferees(Game* game, bool localOnly, const Person* leaving)
 {
     if (!game)
         return;
     auto values = calendarValues();
-    bindPair(values, game->referees, QStringLiteral(":refA"), QStringLiteral(":refB"));
-    bindPair(values, game->linesmen, QStringLiteral(":linA"), QStringLiteral(":linB"));
-    bindPair(values, game->goalJudges, QStringLiteral(":gjA"), QStringLiteral(":gjB"));
-    bindPair(values, game->supervisors, QStringLiteral(":supA"), QStringLiteral(":supB"));
+    bindPair(values, game->referees, QStringLiteral(":refA"), QStringLiteral(":refB"), leaving);
+    bindPair(values, game->linesmen, QStringLiteral(":linA"), QStringLiteral(":linB"), leaving);
+    bindPair(values, game->goalJudges, QStringLiteral(":gjA"), QStringLiteral(":gjB"), leaving);
+    bindPair(values, game->supervisors, QStringLiteral(":supA"), QStringLiteral(":supB"), leaving);
     writeCalendar(QStringLiteral("UPDATE v2_cal SET `RefereeA`=:refA, `RefereeB`=:refB, `LinesManA`=:linA, "
                                  "`LinesManB`=:linB, `GoalJudgeA`=:gjA, `GoalJudgeB`=:gjB, `SupervisorA`=:supA, "
                                  "`SupervisorB`=:supB WHERE nr=:gameNr AND season=:season"),

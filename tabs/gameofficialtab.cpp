@@ -157,15 +157,17 @@ void GameOfficialTab::editOfficial()
 void GameOfficialTab::removeOfficial(Official* official, int row)
 {
     const int license = official->licenseNumber;
-    handler->deletePerson(license, official->type);
+    // The file first, its row and its calendar slot in one step: a refusing
+    // file keeps the official in the game and the table too.
+    handler->writeTogether([&] {
+        handler->deletePerson(license, official->type);
+        handler->updateGameOfficials(game, true, nullptr, official);
+    });
     logPerson(official, QStringLiteral("has been removed from the game"), code);
     game->removeOfficial(license);
     if (row >= 0)
         table->deleteRow(row);
     selectRow(row - 1, 0);
-    // Last: the calendar columns follow the game, which no longer holds the
-    // official whether or not this write succeeds.
-    handler->updateGameOfficials(game, true);
 }
 
 void GameOfficialTab::deleteOfficial()

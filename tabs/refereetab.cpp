@@ -133,7 +133,12 @@ void RefereeTab::deleteReferee()
             return;
         const int type = person->type;
         const int license = person->licenseNumber;
-        handler->deletePerson(license, type);
+        // The file first, its row and its calendar slot in one step: a
+        // refusing file keeps the person in the game and the table too.
+        handler->writeTogether([&] {
+            handler->deletePerson(license, type);
+            handler->updateReferees(game, true, person);
+        });
         logPerson(person, QStringLiteral("has been removed from the game"), code);
         game->removeReferee(license);
         table->deleteRow(selectedRow);
@@ -143,9 +148,6 @@ void RefereeTab::deleteReferee()
             emit refDeleted();
         else if (type == supervisorType)
             emit supDeleted();
-        // Last: the calendar columns follow the game, which no longer holds
-        // the person whether or not this write succeeds.
-        handler->updateReferees(game, true);
     });
 }
 

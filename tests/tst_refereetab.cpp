@@ -326,6 +326,68 @@ private slots:
         QCOMPARE(again->officials.keys(), QList<int>{511});
     }
 
+    void refusedDeleteKeepsThePerson_data()
+    {
+        QTest::addColumn<bool>("referee");
+        QTest::addColumn<int>("typeIndex");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("refused");
+        const struct {
+            const char* name;
+            bool referee;
+            int typeIndex;
+            const char* column;
+        } places[] = {{"referee", true, 0, "RefereeA"},
+                      {"supervisor", true, 3, "SupervisorA"},
+                      {"timekeeper", false, 1, "TimeKeeper"},
+                      {"penalty timekeeper", false, 2, "PenaltyOfficialA"}};
+        for (const auto& place : places) {
+            QTest::addRow("%s, its row", place.name)
+                << place.referee << place.typeIndex << place.column << "DELETE ON people";
+            QTest::addRow("%s, the calendar", place.name)
+                << place.referee << place.typeIndex << place.column << "UPDATE ON v2_cal";
+        }
+    }
+
+    // A delete that the file refuses keeps the person in the game, the
+    // table, its row and its calendar slot, and so at the next opening.
+    void refusedDeleteKeepsThePerson()
+    {
+        QFETCH(bool, referee);
+        QFETCH(int, typeIndex);
+        QFETCH(QString, column);
+        QFETCH(QString, refused);
+        open();
+        ModalAnswerer answer;
+        enter(answer, typeIndex, 511, QStringLiteral("Kept"));
+        (referee ? referees->addButton : officials->addButton)->click();
+        QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        QTableWidget* table = referee ? static_cast<QTableWidget*>(referees->table) : officials->table;
+        QCOMPARE(licences(table), QStringLiteral("511"));
+        QCOMPARE(calendar(column), QStringLiteral("511"));
+        const QStringList rows = people(QStringLiteral("type>=11"));
+        const int logged = TabGame::logged(QStringLiteral("Game")).size();
+        QSignalSpy refDeleted(referees.get(), &RefereeTab::refDeleted);
+        QSignalSpy supDeleted(referees.get(), &RefereeTab::supDeleted);
+        QVERIFY(game->refuse(refused));
+        emit table->cellClicked(0, 0);
+        answer.expect(QStringLiteral("QuestionBox")).containing(QStringLiteral("-License: 511\n")).press(QMessageBox::Yes);
+        answer.expect(QStringLiteral("ErrorBox")).containing(QStringLiteral("refused")).press(QStringLiteral("OK"));
+        (referee ? referees->deleteButton : officials->deleteButton)->click();
+        QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        const auto kept = [referee](const Game* held) {
+            return referee ? held->allReferees.keys() : held->officials.keys();
+        };
+        QCOMPARE(kept(game->game), QList<int>{511});
+        QCOMPARE(licences(table), QStringLiteral("511"));
+        QCOMPARE(people(QStringLiteral("type>=11")), rows);
+        QCOMPARE(calendar(column), QStringLiteral("511"));
+        QCOMPARE(refDeleted.count() + supDeleted.count(), 0);
+        QCOMPARE(TabGame::logged(QStringLiteral("Game")).size(), logged);
+        const std::unique_ptr<Game> again = game->reopen();
+        QCOMPARE(kept(again.get()), QList<int>{511});
+    }
+
     // The holder comes from the game, even when the table lacks its row.
     void replacementWithoutARow()
     {
