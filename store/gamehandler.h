@@ -157,13 +157,12 @@ public:
                              const Person* leaving = nullptr);
     void addGameOfficial(Game* game, Person* official, const int& club);
     void editGameOfficial(Game* game, Person* official);
-    // The group's two slots; `leaving`, when in the group, stands in neither.
+    // The group's two slots; the licence leaving stands in neither.
     template <typename T>
     static void bindPair(QMap<QString, QVariant>& values, QMap<int, T*> group, const QString& keyA,
-                         const QString& keyB, const Person* leaving = nullptr)
+                         const QString& keyB, int leaving = -1)
     {
-        if (leaving && static_cast<const Person*>(group.value(leaving->licenseNumber)) == leaving)
-            group.remove(leaving->licenseNumber);
+        group.remove(leaving);
         values[keyA] = group.isEmpty() ? QVariant(QVariant::Int) : QVariant(group.firstKey());
         values[keyB] = group.size() == 2 ? QVariant(group.lastKey()) : QVariant(QVariant::Int);
     }
@@ -183,6 +182,7 @@ public:
     int loadTeamId(bool visiting);
     void loadGameSettings(QString& homeTeam, QString& visitingTeam, int& homeClub, int& visitingClub, QString& venue,
                           QDateTime& dateTime);
+    // DatabaseException when the file refuses it.
     void renameTeam(const QString& name, int clubNumber, bool visiting);
     void createGame(const GameSettingsValues* window);
     void updateGameSettings(const GameSettingsValues* window);

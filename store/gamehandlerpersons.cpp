@@ -210,7 +210,8 @@ void GameHandler::updateGameOfficials(Game* game, bool localOnly, const Person* 
     auto values = calendarValues();
     values[QStringLiteral(":os")] = joiningType == 12 ? licenceOf(joining) : licenceOf(holder(game->officialScorer));
     values[QStringLiteral(":tk")] = joiningType == 11 ? licenceOf(joining) : licenceOf(holder(game->timekeeper));
-    bindPair(values, game->penaltyTimekeepers, QStringLiteral(":poA"), QStringLiteral(":poB"), leaving);
+    bindPair(values, game->penaltyTimekeepers, QStringLiteral(":poA"), QStringLiteral(":poB"),
+             leaving ? leaving->licenseNumber : -1);
     writeCalendar(QStringLiteral("UPDATE v2_cal SET `OfficialScorer`=:os, `TimeKeeper`=:tk, `PenaltyOfficialA`=:poA, "
                                  "`PenaltyOfficialB`=:poB WHERE nr=:gameNr AND season=:season"),
                   values, localOnly);
@@ -230,11 +231,12 @@ void GameHandler::updateReferees(Game* game, bool localOnly, const Person* leavi
 {
     if (!game)
         return;
+    const int gone = leaving ? leaving->licenseNumber : -1;
     auto values = calendarValues();
-    bindPair(values, game->referees, QStringLiteral(":refA"), QStringLiteral(":refB"), leaving);
-    bindPair(values, game->linesmen, QStringLiteral(":linA"), QStringLiteral(":linB"), leaving);
-    bindPair(values, game->goalJudges, QStringLiteral(":gjA"), QStringLiteral(":gjB"), leaving);
-    bindPair(values, game->supervisors, QStringLiteral(":supA"), QStringLiteral(":supB"), leaving);
+    bindPair(values, game->referees, QStringLiteral(":refA"), QStringLiteral(":refB"), gone);
+    bindPair(values, game->linesmen, QStringLiteral(":linA"), QStringLiteral(":linB"), gone);
+    bindPair(values, game->goalJudges, QStringLiteral(":gjA"), QStringLiteral(":gjB"), gone);
+    bindPair(values, game->supervisors, QStringLiteral(":supA"), QStringLiteral(":supB"), gone);
     writeCalendar(QStringLiteral("UPDATE v2_cal SET `RefereeA`=:refA, `RefereeB`=:refB, `LinesManA`=:linA, "
                                  "`LinesManB`=:linB, `GoalJudgeA`=:gjA, `GoalJudgeB`=:gjB, `SupervisorA`=:supA, "
                                  "`SupervisorB`=:supB WHERE nr=:gameNr AND season=:season"),
