@@ -559,6 +559,12 @@ void SettingsWindow::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
+void SettingsWindow::restoreShown()
+{
+    restore(atShow);
+    fillRecord();
+}
+
 void SettingsWindow::reject()
 {
     // Only a run in progress has a state to go back to.

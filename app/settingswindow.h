@@ -57,6 +57,9 @@ public:
     // Rejecting a run puts the value fields and the form back as they were
     // when it was shown: a cancelled change must not reach the next write.
     void reject() override;
+    // After an accepted run whose values the file refused: the value fields,
+    // the form and the record as they were when the run was shown.
+    void restoreShown();
 
     // Value fields: what the last readInput or loadGame stored.
     QString teamNameA;

@@ -160,13 +160,20 @@ void Tavlon::on_actionSettings_triggered()
     settingsWindow->lock(game && game->started);
     if (settingsWindow->exec() != QDialog::Accepted)
         return;
-    SlotGuard::run(&errorBox, [&] {
-        updateTeamNames();
+    // Both names with the rest of the settings in one step of the file, and
+    // only then in the teams and the header.
+    const bool saved = SlotGuard::run(&errorBox, [&] {
         if (gameHandler) {
             const GameSettingsValues values = settingsWindow->values();
             gameHandler->updateGameSettings(&values);
         }
     });
+    if (!saved) {
+        // The dialog, and the panel that reads its names, show what is stored.
+        settingsWindow->restoreShown();
+        return;
+    }
+    updateTeamNames();
 }
 
 // ---- Loading and closing ----
@@ -316,10 +323,8 @@ void Tavlon::updateTeamNames()
             Team* team = visiting ? teamB : teamA;
             const QString name = visiting ? settingsWindow->teamNameB : settingsWindow->teamNameA;
             const int club = visiting ? settingsWindow->clubNumberB : settingsWindow->clubNumberA;
-            // Only a name or club that changed is written.
-            if (gameHandler && (name != team->name || club != team->clubNumber))
-                gameHandler->renameTeam(name, club, visiting);
-            // The sheet and the panel read the teams' own names.
+            // The file has the names already: the sheet and the panel read
+            // the teams' own.
             team->name = name;
             team->clubNumber = club;
             log((visiting ? QStringLiteral("New name of the visiting team: ")

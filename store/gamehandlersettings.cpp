@@ -87,11 +87,10 @@ void GameHandler::loadGameSettings(QString& homeTeam, QString& visitingTeam, int
 
 void GameHandler::renameTeam(const QString& name, int clubNumber, bool visiting)
 {
-    Query query(database);
-    query.prepareAndBind(QStringLiteral("UPDATE v2_leagues_teams SET name=:var0, team_id=:var1 WHERE id=")
-                             + teamRowOf(visiting),
-                         {{QStringLiteral(":var0"), name}, {QStringLiteral(":var1"), clubNumber}});
-    query.exec();
+    writeAll(*this, database, [&](const Run& run) {
+        run(QStringLiteral("UPDATE v2_leagues_teams SET name=:var0, team_id=:var1 WHERE id=") + teamRowOf(visiting),
+            {{QStringLiteral(":var0"), name}, {QStringLiteral(":var1"), clubNumber}});
+    });
 }
 
 QString GameHandler::teamRowOf(bool visiting)

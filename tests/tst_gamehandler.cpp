@@ -1144,6 +1144,18 @@ private slots:
         h->updateGameSettings(&values);
         check(QStringLiteral("New Home"), 301, QStringLiteral("New Visitors"), 302);
         QCOMPARE(fixture->rows(QStringLiteral("SELECT * FROM v2_leagues_teams")).size(), 2);
+
+        // A rename that the file refuses says so and leaves the name.
+        QVERIFY(fixture->exec(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE UPDATE ON v2_leagues_teams BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        QString refusal;
+        try {
+            h->renameTeam(QStringLiteral("Refused"), 401, true);
+        } catch (const DatabaseException& e) {
+            refusal = e.message;
+        }
+        QVERIFY2(refusal.contains(QStringLiteral("refused")), qPrintable(refusal));
+        check(QStringLiteral("New Home"), 301, QStringLiteral("New Visitors"), 302);
     }
 
     void timerRow()

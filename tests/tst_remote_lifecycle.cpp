@@ -46,6 +46,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QResizeEvent>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -1477,6 +1478,55 @@ private slots:
         QCOMPARE(fileValue(path, QStringLiteral("SELECT name FROM v2_leagues_teams WHERE id=(SELECT home FROM v2_cal)"))
                      .toString(),
                  QStringLiteral("Neuer Näme"));
+    }
+
+    // Game > Settings that the game file refuses: one box, and the file, the
+    // teams, the header and the dialog keep the stored names; so at the next
+    // opening.
+    void refusedSettingsKeepTheStoredNames_data()
+    {
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("the team rows") << "UPDATE ON v2_leagues_teams";
+        QTest::newRow("the calendar") << "UPDATE ON v2_cal";
+    }
+    void refusedSettingsKeepTheStoredNames()
+    {
+        QFETCH(QString, refused);
+        openWindow();
+        const QString home = window->teamA->name;
+        const QString visiting = window->teamB->name;
+        const QString names = QStringLiteral("SELECT HomeTeam || ',' || VisitTeam || ',' || venue FROM GameSheet");
+        const QString stored = fileValue(path, names).toString();
+        QCOMPARE(stored.section(QLatin1Char(','), 0, 1), home + QLatin1Char(',') + visiting);
+        const int named = logged(QStringLiteral("Game"), QStringLiteral("New name of the"));
+        QVERIFY(fileExec(path, QStringLiteral("CREATE TRIGGER refuse BEFORE %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                   .arg(refused)));
+        {
+            ModalAnswerer answer;
+            answer.expect("SettingsWindow").fill("nameTeamA", "Neuer Näme").fill("nameTeamB", "Gäste").press("Ok");
+            answer.expect("ErrorBox").containing("refused").press("OK");
+            action(window, "actionSettings")->trigger();
+            QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        }
+        QCOMPARE(fileValue(path, names).toString(), stored);
+        QCOMPARE(window->teamA->name, home);
+        QCOMPARE(window->teamB->name, visiting);
+        QVERIFY(showsName(label(window, "teamA"), home));
+        QVERIFY(showsName(label(window, "teamB"), visiting));
+        QCOMPARE(logged(QStringLiteral("Game"), QStringLiteral("New name of the")), named);
+        // The dialog, which the panel reads its names from, holds and shows
+        // what is stored.
+        SettingsWindow* settings = window->settingsWindow;
+        QCOMPARE(settings->teamNameA, home);
+        QCOMPARE(settings->teamNameB, visiting);
+        QCOMPARE(settings->findChild<QLineEdit*>(QStringLiteral("nameTeamA"))->text(), home);
+        QCOMPARE(settings->findChild<QLineEdit*>(QStringLiteral("nameTeamB"))->text(), visiting);
+
+        QVERIFY(fileExec(path, QStringLiteral("DROP TRIGGER refuse")));
+        closeWindow();
+        openWindow();
+        QCOMPARE(window->teamA->name, home);
+        QCOMPARE(window->teamB->name, visiting);
     }
 
     // At every width the names, the scores and the print button keep apart;
