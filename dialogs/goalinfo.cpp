@@ -158,11 +158,18 @@ void GoalInfo::submit()
         }
     }
     const float t = comboTime(ui->per, ui->min, ui->sec, 0);
+    const bool inPeriod = isInPeriod(ui->per, ui->min, ui->sec, 0);
+    // Past the overtime's length the time also lies past the game's end:
+    // named, as in the other periods, by its period.
+    if (!inPeriod && comboPositions(ui->per, ui->min, ui->sec, 0).period > settings->periods) {
+        errorBox.exec(outsidePeriod);
+        return;
+    }
     if (!isGameTime(t) || (t == gameLength && s < penaltyShotIndex)) {
         errorBox.exec(QStringLiteral("Please select a valid time!"));
         return;
     }
-    if (!isInPeriod(ui->per, ui->min, ui->sec, 0)) {
+    if (!inPeriod) {
         errorBox.exec(outsidePeriod);
         return;
     }

@@ -182,6 +182,12 @@ const QString Info::outsidePeriod =
 bool Info::isInPeriod(const QComboBox* period, const QComboBox* minute, const QComboBox* second,
                       int placeholder) const
 {
+    return isInPeriod(settings, period, minute, second, placeholder);
+}
+
+bool Info::isInPeriod(const Settings* settings, const QComboBox* period, const QComboBox* minute,
+                      const QComboBox* second, int placeholder)
+{
     const TimePositions p = comboPositions(period, minute, second, placeholder);
     if (p.period == 0)
         return true;

@@ -48,6 +48,13 @@ public:
     // Keeps the placeholder at entry 0 and appends the numbers ascending.
     static void fillNrCombo(QComboBox* combo, const QMap<int, int>* numbers);
     void fillNrCombo(QComboBox* combo);
+    // False when the minute and second chosen lie past the chosen period's
+    // length (the overtime's in the overtime), where the time would land in
+    // another period. A row with a combo unchosen passes: the time check
+    // refuses it. For the stop time's combos too, which no Info holds.
+    static bool isInPeriod(const Settings* settings, const QComboBox* period, const QComboBox* minute,
+                           const QComboBox* second, int placeholder);
+    static const QString outsidePeriod;
 
     ErrorBox errorBox;
     Settings* settings = nullptr;
@@ -70,12 +77,8 @@ protected:
     float comboTime(const QComboBox* period, const QComboBox* minute, const QComboBox* second,
                     int placeholder) const;
     bool isGameTime(float time) const { return time >= 0 && time <= gameLength; }
-    // False when the minute and second chosen lie past the chosen period's
-    // length (the overtime's in the overtime), where the time would land in
-    // another period. A row with a combo unchosen passes: comboTime refuses it.
     bool isInPeriod(const QComboBox* period, const QComboBox* minute, const QComboBox* second,
                     int placeholder) const;
-    static const QString outsidePeriod;
     bool countsDown() const;
     // The player of number-combo entry k (k >= 1), null for "-" or no player.
     Player* playerOfEntry(int entry, const QMap<int, int>* numbers) const;

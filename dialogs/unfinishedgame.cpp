@@ -1,6 +1,7 @@
 #include "unfinishedgame.h"
 
 #include "game.h"
+#include "info.h"
 #include "pinthrottle.h"
 #include "preferences.h"
 #include "referee.h"
@@ -116,9 +117,15 @@ void UnfinishedGame::submit()
     if (!confirmed)
         return;
     time = float(timeFromCombos(ui->per, ui->min, ui->sec));
-    if (time <= limit && (time >= 0 || !game->started)) {
-        accept();
+    if (time > limit || (time < 0 && game->started)) {
+        errorBox.exec(QStringLiteral("The given time isn't valid!"));
         return;
     }
-    errorBox.exec(QStringLiteral("The given time isn't valid!"));
+    // As in the event dialogs: a stop past its period's length would land
+    // in the next period.
+    if (!Info::isInPeriod(settings, ui->per, ui->min, ui->sec, 1)) {
+        errorBox.exec(Info::outsidePeriod);
+        return;
+    }
+    accept();
 }

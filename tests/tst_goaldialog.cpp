@@ -149,7 +149,16 @@ private slots:
     // into another period: refused, the dialog stays open. The end of a
     // period is still its own (an empty-net goal at the very end of the
     // overtime too).
-    void timeWithinItsPeriod_data() { DialogGame::periodRows(); }
+    void timeWithinItsPeriod_data()
+    {
+        DialogGame::periodRows();
+        // Past the overtime's length, counting up, is past the game's end too.
+        QTest::newRow("5:30 in the overtime")
+            << 1200.f << false << "4 5 30"
+            << QStringLiteral("The time lies outside its period!\nPlease select a minute and second within the "
+                              "period's length.")
+            << 0.f;
+    }
     void timeWithinItsPeriod()
     {
         QFETCH(float, periodLength);

@@ -184,6 +184,13 @@ private slots:
                                                 << "" << 3600.f;
         QTest::newRow("a second past the end") << 2 << false << "<slot>" << "<slot>" << "" << true << 3 << 21 << 2
                                                << badTime << 3601.f;
+        QTest::newRow("a stop past its period's length")
+            << 2 << false << "<slot>" << "<slot>" << "" << true << 2 << 21 << 31
+            << QStringLiteral("The time lies outside its period!\nPlease select a minute and second within the "
+                              "period's length.")
+            << 2430.f;
+        QTest::newRow("the end of a period") << 2 << false << "<slot>" << "<slot>" << "" << true << 2 << 21 << 1
+                                             << "" << 2400.f;
         QTest::newRow("no period after the start") << 1 << false << "<slot>" << "" << "" << true << 0 << 6 << 31
                                                    << badTime << -1.f;
         QTest::newRow("no minute after the start") << 1 << false << "<slot>" << "" << "" << true << 2 << 0 << 31
