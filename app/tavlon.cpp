@@ -11,6 +11,7 @@
 #include "installsettings.h"
 #include "internetnotifier.h"
 #include "logger.h"
+#include "owneronly.h"
 #include "pinthrottle.h"
 #include "preferencedialog.h"
 #include "preferences.h"
@@ -32,6 +33,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QResizeEvent>
@@ -127,6 +129,11 @@ void Tavlon::initLogger()
     logger->hide();
     ui->loggerPos->addWidget(logger);
     log(QStringLiteral("Logger initialised!"), gui);
+    // An earlier version left its folders and files open to every user.
+    for (const char* own : {"games", "logs", "pdf"}) {
+        for (const QString& path : OwnerOnly::tighten(QDir::current().absoluteFilePath(QLatin1String(own))))
+            log(QStringLiteral("Made readable by its owner only: ") + path, gui);
+    }
 
     updateActions();
     setTabButtons();

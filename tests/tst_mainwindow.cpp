@@ -27,6 +27,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <sys/stat.h>
 
 class TestMainWindow : public QObject
 {
@@ -107,6 +108,56 @@ private slots:
         const int refused = lines.indexOf("Ex (0) | The host can't be empty!");
         QVERIFY2(refused > 2 && lines.indexOf("DB | No database connection!") > refused, qPrintable(lines.join('\n')));
         QVERIFY(!lines.contains("DB | Thread created!"));
+    }
+
+    // An installation upgraded from a version that left its folders 0755
+    // and its files 0644: at the start the program's own folders (games/,
+    // logs/, pdf/) and what is in them become 0700 and 0600, each change in
+    // the log; the installation file, other files of the working folder and
+    // what a link points to keep their modes.
+    void earlierVersionsFilesAreTightened()
+    {
+        folder->writeInstallSettings(unreachable());
+        earlierRun();
+        const auto made = [this](const QString& name, bool isFolder) {
+            const QString path = folder->filePath(name);
+            if (isFolder) {
+                QDir().mkpath(path);
+            } else {
+                QFile file(path);
+                file.open(QIODevice::WriteOnly | QIODevice::Append);
+            }
+            ::chmod(QFile::encodeName(path).constData(), isFolder ? 0755 : 0644);
+            return path;
+        };
+        const QStringList folders{made("games", true), made("games/2425", true), made("logs", true),
+                                  made("pdf", true), made("pdf/2425", true)};
+        const QStringList files{made("games/settings.sqlite", false), made("games/2425/1234.sqlite", false),
+                                made("logs/20240101120000000.log", false), made("pdf/2425/1234.pdf", false)};
+        const QStringList others{made("tavlon.ini", false), made("notes.txt", false), made("federation", true),
+                                 made("elsewhere.txt", false)};
+        QVERIFY(QFile::link(others.last(), folder->filePath("games/2425/linked.txt")));
+        const auto modeOf = [](const QString& path) {
+            struct stat found;
+            return ::stat(QFile::encodeName(path).constData(), &found) == 0 ? int(found.st_mode & 07777) : -1;
+        };
+        for (const QString& path : folders + files + others)
+            QCOMPARE(modeOf(path), QFileInfo(path).isDir() ? 0755 : 0644);
+
+        const std::unique_ptr<Tavlon> window = offlineWindow();
+        QVERIFY(window->runAllowed);
+        const QStringList lines = logLines();
+        for (const QString& path : folders + files) {
+            QCOMPARE(modeOf(path), QFileInfo(path).isDir() ? 0700 : 0600);
+            const QString line = QStringLiteral("GUI | Made readable by its owner only: %1 (was %2)")
+                                     .arg(path, QFileInfo(path).isDir() ? "0755" : "0644");
+            QVERIFY2(lines.count(line) == 1, qPrintable(line + QStringLiteral("\n") + lines.join('\n')));
+        }
+        for (const QString& path : others)
+            QCOMPARE(modeOf(path), QFileInfo(path).isDir() ? 0755 : 0644);
+        // Nothing else is named.
+        const int told = lines.filter(QStringLiteral("Made readable by its owner only")).size();
+        QCOMPARE(told, folders.size() + files.size());
     }
 
     // The start-up without a federation: the first run ends with the

@@ -1737,7 +1737,8 @@ private slots:
     // On a computer that several people log in to, what the program writes
     // is its user's alone, whatever the umask: the folders 0700, the settings
     // file, the downloaded game file, the log and the printed sheet 0600. A
-    // file that is there already keeps its mode.
+    // file opened to others meanwhile is the owner's alone again from the
+    // next start on.
     void filesAreTheOwnersAlone()
     {
         struct Umask {
@@ -1770,9 +1771,11 @@ private slots:
         QCOMPARE(opened.urls.size(), 2);
         window->closeGame();
         QCOMPARE(rowsOf(path, QStringLiteral("LOCK")), 2);
-        QCOMPARE(modeOf(path), 0640);
-        QCOMPARE(modeOf(sheet), 0644);
-        QCOMPARE(modeOf(settings), 0660);
+        open = notOwnersAlone(&files);
+        QVERIFY2(open.isEmpty(), qPrintable(open.join(QLatin1Char('\n'))));
+        const QString told = QStringLiteral("Made readable by its owner only: %1 (was ");
+        for (const QString& tightened : {path, sheet, settings})
+            QCOMPARE(logged(QStringLiteral("GUI"), told.arg(tightened)), 1);
     }
 
     // The print action and the print button write the open game's sheet and
