@@ -122,18 +122,19 @@ void Logger::showPending()
 }
 
 // The first row before which the text belongs in the order, equal texts
-// behind it: the place the view's sorted insertion gives a new item.
+// behind it: the place the view's sorted insertion gives a new item. Cells
+// are compared as the view's sort compares them, by the items' own order.
 int Logger::sortedRow(int column, Qt::SortOrder order, const QString& text) const
 {
+    const QTableWidgetItem probe(text);
+    const QTableWidgetItem empty;
     int first = 0;
     int count = rowCount();
     while (count > 0) {
         const int step = count / 2;
-        const QTableWidgetItem* cell = item(first + step, column);
-        const QString other = cell ? cell->text() : QString();
-        const int compared = order == Qt::AscendingOrder ? other.localeAwareCompare(text)
-                                                         : text.localeAwareCompare(other);
-        if (compared < 0) {
+        const QTableWidgetItem* found = item(first + step, column);
+        const QTableWidgetItem& cell = found ? *found : empty;
+        if (order == Qt::AscendingOrder ? cell < probe : probe < cell) {
             first += step + 1;
             count -= step + 1;
         } else {

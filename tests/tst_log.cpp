@@ -72,6 +72,9 @@ class LogTest : public QObject
 private slots:
     void initTestCase()
     {
+        // A collating locale, whatever the machine's: there a plain and the
+        // view's order part.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         QDir("logs").removeRecursively();
         Logger::instance();
     }
@@ -154,6 +157,62 @@ private slots:
         }
         log->sortByColumn(0, Qt::DescendingOrder);
         QCOMPARE(placed, expected);
+    }
+
+    // Sorted by any column either way, the entries of the queue's thread
+    // land where the view's own sort puts them, each whole in one row:
+    // sorting the table again moves nothing.
+    void threadEntriesKeepTheViewsOrder_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("order");
+        const char* names[] = {"time", "code", "message"};
+        for (int column = 0; column < 3; ++column) {
+            QTest::addRow("%s ascending", names[column]) << column << int(Qt::AscendingOrder);
+            QTest::addRow("%s descending", names[column]) << column << int(Qt::DescendingOrder);
+        }
+    }
+
+    void threadEntriesKeepTheViewsOrder()
+    {
+        QFETCH(int, column);
+        QFETCH(int, order);
+        Logger* log = Logger::instance();
+        log->sortByColumn(column, Qt::SortOrder(order));
+        const QString prefix = QStringLiteral("view order %1: ").arg(QTest::currentDataTag());
+        // Cases, accents, digits and signs, where a plain and a collated
+        // order part.
+        const QStringList codes{"alpha", "Beta", "été", "_under", "Zulu", "émile", "10", "9",
+                                "b", "A", "Ärger", "zeta", "Queue", "queue", "e", "f"};
+        const int before = log->rowCount();
+        QThread* queue = QThread::create([&] {
+            for (const QString& code : codes)
+                Logger::instance()->log(prefix + code, code);
+        });
+        queue->start();
+        queue->wait();
+        delete queue;
+        QTRY_COMPARE(log->rowCount(), before + codes.size());
+        const auto rows = [log] {
+            QStringList all;
+            for (int r = 0; r < log->rowCount(); ++r)
+                all << cell(r, 0) + QLatin1Char('|') + cell(r, 1) + QLatin1Char('|') + cell(r, 2);
+            return all;
+        };
+        const QStringList shown = rows();
+        int found = 0;
+        for (int r = 0; r < log->rowCount(); ++r) {
+            if (!cell(r, 2).startsWith(prefix))
+                continue;
+            ++found;
+            QCOMPARE(cell(r, 2), prefix + cell(r, 1));
+            QVERIFY(!cell(r, 0).isEmpty());
+        }
+        QCOMPARE(found, codes.size());
+        log->sortItems(column, Qt::SortOrder(order));
+        const QStringList sorted = rows();
+        log->sortByColumn(0, Qt::DescendingOrder);
+        QCOMPARE(shown, sorted);
     }
 
     void errorsLogOnceWithCodeAndFoldedLines()
