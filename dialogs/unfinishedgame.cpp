@@ -1,5 +1,6 @@
 #include "unfinishedgame.h"
 
+#include "fittingsize.h"
 #include "game.h"
 #include "pinthrottle.h"
 #include "preferences.h"
@@ -18,6 +19,9 @@ UnfinishedGame::UnfinishedGame(Game* game, Preferences* preferences, QWidget* pa
 {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     ui->setupUi(this);
+    // Every dot of a PIN shows.
+    for (QLineEdit* pin : {ui->pinA, ui->pinB, ui->pinC})
+        FittingSize::fixWidth(pin, pin->maximumWidth());
     this->game = game;
     this->preferences = preferences;
     settings = game->settings;
