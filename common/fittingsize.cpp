@@ -53,9 +53,7 @@ int FittingSize::neededWidth(const QWidget* widget)
         // Two pixels on either side are the line edit's own, one for the cursor.
         return field->fontMetrics().horizontalAdvance(text) + 2 * frame + margins.left() + margins.right() + 5;
     }
-    if (widget->isWindow() && widget->layout()) {
-        invalidate(const_cast<QWidget*>(widget));
+    if (widget->isWindow() && widget->layout())
         return widget->layout()->totalMinimumSize().width();
-    }
     return widget->sizeHint().width();
 }

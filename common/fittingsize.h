@@ -21,8 +21,7 @@ public:
     // line edit its text (or as many digits or PIN dots as it takes, when
     // that is a few), a window what its layout needs.
     static int neededWidth(const QWidget* widget);
-
-private:
+    // Makes a window's layouts count again what their widgets need now.
     static void invalidate(QWidget* window);
 };
 

@@ -39,6 +39,7 @@ void HelpInfo::fitHeight()
 
 void HelpInfo::fitWidth()
 {
+    FittingSize::invalidate(this);
     const int needed = FittingSize::neededWidth(this);
     if (needed > minimumWidth())
         setMinimumWidth(needed);
