@@ -70,6 +70,7 @@
 
 #include <cmath>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -588,6 +589,8 @@ private slots:
     void smallScreen()
     {
         QFETCH(bool, changed);
+        // The offscreen screen of Qt 5.15 has a size of its own that no
+        // test can set: the window is given the rink's screen instead.
         const QRect screen(0, 0, 1024, 768);
         window = std::make_unique<Tavlon>(nullptr);
         Tavlon* w = window.get();
@@ -610,19 +613,21 @@ private slots:
         QVERIFY2(w->minimumSizeHint().width() <= screen.width(), qPrintable(QString::number(w->minimumSizeHint().width())));
         QVERIFY(w->minimumWidth() <= screen.width());
 
-        for (auto* label : {w->findChild<QLabel*>(QStringLiteral("teamA")), w->findChild<QLabel*>(QStringLiteral("teamB"))}) {
-            const QString whole = label == w->findChild<QLabel*>(QStringLiteral("teamA")) ? w->teamA->name : w->teamB->name;
-            QVERIFY2(label->text() == whole
-                         || (label->text().endsWith(QChar(0x2026)) && label->toolTip() == whole),
+        // Each name whole, or elided with the whole name as its tool tip,
+        // inside the window and clear of its score.
+        const auto child = [w](const char* name) { return w->findChild<QLabel*>(QString::fromLatin1(name)); };
+        const auto placed = [w](QWidget* widget) { return QRect(widget->mapTo(w, QPoint(0, 0)), widget->size()); };
+        for (const auto& side : {std::make_tuple(child("teamA"), child("scoreA"), w->teamA->name),
+                                 std::make_tuple(child("teamB"), child("scoreB"), w->teamB->name)}) {
+            QLabel* label = std::get<0>(side);
+            const QString& whole = std::get<2>(side);
+            QVERIFY2(label->text() == whole || (label->text().endsWith(QChar(0x2026)) && label->toolTip() == whole),
                      qPrintable(label->text() + QStringLiteral(" | ") + label->toolTip()));
             QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
                      qPrintable(label->text()));
-            QVERIFY(w->rect().contains(QRect(label->mapTo(w, QPoint(0, 0)), label->size())));
+            QVERIFY(w->rect().contains(placed(label)));
+            QVERIFY(!placed(label).intersects(placed(std::get<1>(side))));
         }
-        const QRect scoreA(w->findChild<QLabel*>(QStringLiteral("scoreA"))->mapTo(w, QPoint(0, 0)),
-                           w->findChild<QLabel*>(QStringLiteral("scoreA"))->size());
-        auto* teamA = w->findChild<QLabel*>(QStringLiteral("teamA"));
-        QVERIFY(teamA->mapTo(w, QPoint(0, 0)).x() + teamA->width() <= scoreA.left());
 
         // Every page, its tab bars whole or scrolling, every text whole.
         screenshots = true;
@@ -633,7 +638,10 @@ private slots:
             look(w, QStringLiteral("mainwindow-teams-%1").arg(page), names);
         }
         w->findChild<QTabWidget*>(QStringLiteral("mainTabs"))->setCurrentIndex(1);
-        look(w, QStringLiteral("mainwindow-game"), names);
+        for (int page = 0; page < 4; ++page) {
+            w->findChild<QTabWidget*>(QStringLiteral("tab"))->setCurrentIndex(page);
+            look(w, QStringLiteral("mainwindow-game-%1").arg(page), names);
+        }
         QCOMPARE(w->size(), screen.size());
         verifyNothingCut();
     }
