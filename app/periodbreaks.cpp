@@ -81,6 +81,8 @@ void PeriodBreaks::setBreak(float seconds, QLineEdit* field)
         throw SettingsException(QStringLiteral("Break time between periods isn't valid!"), 0);
     const int minutes = int(seconds) / 60;
     field->setText(minutes <= 9 ? QStringLiteral("0") + QString::number(minutes) : QString::number(minutes));
+    // The field was fitted to its first text.
+    FittingSize::fixWidth(field, 21);
 }
 
 void PeriodBreaks::readBreak(int index)

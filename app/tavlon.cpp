@@ -37,6 +37,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QSqlDatabase>
 #include <QStatusBar>
 #include <QTabBar>
@@ -61,14 +62,14 @@ Tavlon::Tavlon(QWidget* parent)
 {
     ui->setupUi(this);
     ui->centralwidget->installEventFilter(this);
-    // The team lists' tabs show their whole names: the window grows wider
-    // rather than hiding or eliding one.
+    // The team lists' tabs show their whole names, scrolled where the
+    // screen has no room for all of them side by side.
     for (QTabWidget* teamTabs : {ui->tabA, ui->tabB}) {
         auto* spacing = new TabSpacing;
         spacing->setParent(this);
         teamTabs->tabBar()->setStyle(spacing);
         teamTabs->setElideMode(Qt::ElideNone);
-        teamTabs->setUsesScrollButtons(false);
+        teamTabs->setUsesScrollButtons(true);
     }
     runAllowed = true;
 
@@ -509,12 +510,19 @@ void Tavlon::applyPreferences()
         for (Tab* tab : *tabs)
             if (tab)
                 tab->setFontSize(size);
-    // The form's 1024 pixels stay the narrowest, unless the team lists'
-    // tabs need more in this font.
+    // The form's 1024 pixels stay the narrowest, unless the page needs more
+    // in this font; never more than the screen gives.
     ui->tabA->tabBar()->updateGeometry();
     ui->tabB->tabBar()->updateGeometry();
     ui->centralwidget->layout()->invalidate();
-    setMinimumWidth(qMax(1024, ui->centralwidget->layout()->totalMinimumSize().width()));
+    int needed = ui->centralwidget->layout()->totalMinimumSize().width();
+    if (QScreen* shown = screen())
+        needed = qMin(needed, shown->availableGeometry().width() - (frameGeometry().width() - width()));
+    // A window that sat at the narrowest follows it, back down too.
+    const bool atNarrowest = width() <= minimumWidth();
+    setMinimumWidth(qMax(1024, needed));
+    if (atNarrowest && !isMaximized() && !isFullScreen() && width() > minimumWidth())
+        resize(minimumWidth(), height());
 }
 
 void Tavlon::on_actionPreferences_triggered()

@@ -76,7 +76,7 @@ void Tavlon::startGame()
 {
     QString missing;
     if (!game->checkComplete(missing)) {
-        errorBox.exec(QStringLiteral("The game can't be started untill the following issues have been resolved:\n")
+        errorBox.exec(QStringLiteral("The game can't be started until the following issues have been resolved:\n")
                       + missing);
         return;
     }

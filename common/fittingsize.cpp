@@ -10,16 +10,21 @@ void FittingSize::fix(QWidget* window, const QSize& designed)
 {
     QSize size = designed;
     if (QLayout* layout = window->layout()) {
-        // Nested layouts keep their sizes until told: a widget just hidden
-        // or given a new font would still count as before.
-        for (QLayout* inner : window->findChildren<QLayout*>())
-            inner->invalidate();
-        layout->invalidate();
+        invalidate(window);
         size = size.expandedTo(layout->totalMinimumSize());
     }
     window->setMinimumSize(0, 0);
     window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     window->setFixedSize(size);
+}
+
+void FittingSize::invalidate(QWidget* window)
+{
+    // Nested layouts keep their sizes until told: a widget just hidden or
+    // given a new font would still count as before.
+    for (QLayout* inner : window->findChildren<QLayout*>())
+        inner->invalidate();
+    window->layout()->invalidate();
 }
 
 void FittingSize::fixWidth(QWidget* widget, int designed)
@@ -38,7 +43,10 @@ int FittingSize::neededWidth(const QWidget* widget)
 {
     if (const auto* field = qobject_cast<const QLineEdit*>(widget)) {
         QString text = field->text();
-        if (field->maxLength() <= 8)
+        if (field->echoMode() == QLineEdit::Password)
+            text = QString(field->maxLength() <= 8 ? field->maxLength() : text.size(),
+                           QChar(field->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, field)));
+        else if (field->maxLength() <= 8)
             text = text.leftJustified(field->maxLength(), QLatin1Char('0'));
         const int frame = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field) : 0;
         const QMargins margins = field->textMargins();

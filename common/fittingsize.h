@@ -18,8 +18,11 @@ public:
     // The designed width as the smallest, or what the widget's text needs.
     static void growMinimumWidth(QWidget* widget, int designed);
     // What a widget's text needs across: a label or button its size hint, a
-    // line edit its text (or as many digits as it takes, when that is a few).
+    // line edit its text (or as many digits or PIN dots as it takes, when
+    // that is a few), a window what its layout needs.
     static int neededWidth(const QWidget* widget);
+    // Makes a window's layouts count again what their widgets need now.
+    static void invalidate(QWidget* window);
 };
 
 #endif // FITTINGSIZE_H

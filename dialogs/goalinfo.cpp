@@ -113,6 +113,7 @@ void GoalInfo::setFontSize(const float& size)
     setLabelSize(ui->label_3,
                  {ui->label_3, ui->label_4, ui->label_5, ui->label_6, ui->label_7, ui->label_8, ui->label_15},
                  size);
+    fitWidth();
 }
 
 void GoalInfo::closeEvent(QCloseEvent* event)

@@ -1,5 +1,6 @@
 #include "helpinfo.h"
 
+#include "fittingsize.h"
 #include "nrtablewidget.h"
 
 #include <QGridLayout>
@@ -33,4 +34,15 @@ void HelpInfo::fitHeight()
     const int fixed = static_cast<int>(std::trunc(h + extraHeight));
     setMinimumHeight(fixed);
     setMaximumHeight(fixed);
+    fitWidth();
+}
+
+void HelpInfo::fitWidth()
+{
+    FittingSize::invalidate(this);
+    const int needed = FittingSize::neededWidth(this);
+    if (needed > minimumWidth())
+        setMinimumWidth(needed);
+    if (needed > maximumWidth())
+        setMaximumWidth(needed);
 }

@@ -18,6 +18,9 @@ public:
 
     // Grows the dialog until the pane shows up to 15 rows; never shrinks.
     void fitHeight();
+    // Grows the dialog's width to what its inputs and help table need in
+    // their fonts; never shrinks.
+    void fitWidth();
 
     QWidget* helpPane = nullptr;
     NrTableWidget* helpTable = nullptr;

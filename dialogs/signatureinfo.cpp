@@ -39,8 +39,12 @@ SignatureInfo::SignatureInfo(Game* game, bool unlockMode, QWidget* parent) : QDi
     ui->setupUi(this);
     this->game = game;
     this->unlockMode = unlockMode;
-    if (unlockMode)
+    if (unlockMode) {
+        // The unlock code's eight dots all show.
         ui->pin->setMaxLength(8);
+        ui->pin->setMinimumWidth(FittingSize::neededWidth(ui->pin));
+        FittingSize::fix(this, QSize(172, 103));
+    }
 }
 
 SignatureInfo::~SignatureInfo()

@@ -1,5 +1,6 @@
 #include "unfinishedgame.h"
 
+#include "fittingsize.h"
 #include "game.h"
 #include "info.h"
 #include "pinthrottle.h"
@@ -19,6 +20,9 @@ UnfinishedGame::UnfinishedGame(Game* game, Preferences* preferences, QWidget* pa
 {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     ui->setupUi(this);
+    // Every dot of a PIN shows.
+    for (QLineEdit* pin : {ui->pinA, ui->pinB, ui->pinC})
+        FittingSize::fixWidth(pin, pin->maximumWidth());
     this->game = game;
     this->preferences = preferences;
     settings = game->settings;

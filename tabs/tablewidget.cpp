@@ -5,6 +5,8 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include <cmath>
+
 TableWidget::TableWidget()
 {
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -26,6 +28,8 @@ void TableWidget::setText(int row, int column, const QString& text, int alignmen
     cell->setData(Qt::TextAlignmentRole, alignment);
     setItem(row, column, cell);
     fitColumn(column, text, font());
+    if (designedFixedWidth > 0)
+        fitWidth();
 }
 
 void TableWidget::setIcon(int row, int column, const QIcon& icon)
@@ -41,6 +45,8 @@ void TableWidget::setFontSize(const float& pointSize)
     QFont own = font();
     own.setPointSizeF(pointSize);
     setFont(own);
+    // The row numbers follow: the header keeps a font of its own otherwise.
+    verticalHeader()->setFont(own);
     for (int c = 0; c < columnCount(); ++c) {
         QTableWidgetItem* header = horizontalHeaderItem(c);
         if (!header)
@@ -56,9 +62,9 @@ void TableWidget::setFontSize(const float& pointSize)
 void TableWidget::changeEvent(QEvent* event)
 {
     QTableWidget::changeEvent(event);
-    // Only once the designed widths are known: a table still being built
-    // sets them after its font.
-    if (event->type() == QEvent::FontChange && designedFixedWidth >= 0)
+    // Only once the designed widths are known (its first cell or fit): a
+    // table still being built sets them after its font.
+    if (event->type() == QEvent::FontChange && (designedFixedWidth >= 0 || !designedWidths.isEmpty()))
         fitColumns();
 }
 
@@ -72,8 +78,12 @@ int TableWidget::designedWidth(int column)
 void TableWidget::fitColumn(int column, const QString& text, const QFont& font)
 {
     designedWidth(column);
-    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
-    const int needed = QFontMetrics(font).horizontalAdvance(text) + 2 * margin;
+    // The text keeps the focus frame's margin and a pixel on either side,
+    // and the grid line takes one.
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + (showGrid() ? 1 : 0);
+    // Whole pixels above the text's own width: a cell elides a text that
+    // needs a fraction more than it has.
+    const int needed = static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + margin;
     if (needed > columnWidth(column))
         setColumnWidth(column, needed);
 }
@@ -81,7 +91,6 @@ void TableWidget::fitColumn(int column, const QString& text, const QFont& font)
 void TableWidget::fitColumns()
 {
     QHeaderView* header = horizontalHeader();
-    int total = 2 * frameWidth();
     for (int c = 0; c < columnCount(); ++c) {
         setColumnWidth(c, designedWidth(c));
         // The header's own measure: its font, margins and sort indicator.
@@ -91,18 +100,25 @@ void TableWidget::fitColumns()
             if (QTableWidgetItem* cell = item(r, c))
                 fitColumn(c, cell->text(), font());
         }
-        if (!isColumnHidden(c))
-            total += columnWidth(c);
     }
     if (designedFixedWidth < 0)
         designedFixedWidth = minimumWidth() == maximumWidth() ? maximumWidth() : 0;
-    if (designedFixedWidth > 0) {
-        if (verticalHeader()->isVisible())
-            total += verticalHeader()->width();
-        if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
-            total += verticalScrollBar()->sizeHint().width();
-        setFixedWidth(qMax(designedFixedWidth, total));
+    if (designedFixedWidth > 0)
+        fitWidth();
+}
+
+void TableWidget::fitWidth()
+{
+    int total = 2 * frameWidth();
+    for (int c = 0; c < columnCount(); ++c) {
+        if (!isColumnHidden(c))
+            total += columnWidth(c);
     }
+    if (verticalHeader()->isVisible())
+        total += verticalHeader()->width();
+    if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+        total += verticalScrollBar()->sizeHint().width();
+    setFixedWidth(qMax(designedFixedWidth, total));
 }
 
 void TableWidget::deleteRow(int row)

@@ -36,6 +36,8 @@ protected:
 
 private:
     void fitColumn(int column, const QString& text, const QFont& font);
+    // A table of fixed width takes what its columns need.
+    void fitWidth();
     int designedWidth(int column);
     QVector<int> designedWidths;
     int designedFixedWidth = -1;

@@ -52,6 +52,16 @@ private:
         return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     }
 
+    // Runs SQL as the server's root through its socket: whether it ran.
+    static bool rootExec(const QString& serverDir, const QString& sql)
+    {
+        QProcess root;
+        root.start(QStringLiteral("mariadb"),
+                   {QStringLiteral("--no-defaults"), QStringLiteral("--user=") + FederationServer::rootUser(),
+                    QStringLiteral("--socket=") + serverDir + QStringLiteral("/sock"), QStringLiteral("-e"), sql});
+        return root.waitForFinished(30000) && root.exitStatus() == QProcess::NormalExit && root.exitCode() == 0;
+    }
+
     // A client's connection over TCP to the server on the loopback port as
     // the user with the password given (none when empty): whether it got in.
     static bool tcpLogin(int port, const QString& user, const QString& password)
@@ -110,6 +120,12 @@ private slots:
         QVERIFY2(match.hasMatch(), qPrintable(info));
         QVERIFY(info.contains(QStringLiteral("game 1002: ")));
         QVERIFY(info.contains(QStringLiteral("league LIGA, already started")));
+        // An ended game is shown as ended, not as started.
+        QVERIFY(rootExec(folder->filePath("federation"),
+                         QStringLiteral("UPDATE federation.v2_cal SET GameEnd='21:10:00', `end`='N' WHERE nr=1003")));
+        QVERIFY(demo(QStringLiteral("info"), dir, &info));
+        QVERIFY2(info.contains(QStringLiteral("league LIGA, ended\n")), qPrintable(info));
+        QVERIFY(!info.contains(QStringLiteral("already started")));
         QString unlock;
         QVERIFY(demo(QStringLiteral("unlock"), dir, &unlock));
         QVERIFY2(QRegularExpression(QStringLiteral("^licence 990009, unlock code \\d{8}\\n$")).match(unlock).hasMatch(),

@@ -22,6 +22,7 @@
 #include "periodbreaks.h"
 #include "playerinfo.h"
 #include "playertab.h"
+#include "preferences.h"
 #include "questionbox.h"
 #include "refereetab.h"
 #include "gameofficialtab.h"
@@ -32,8 +33,10 @@
 #include "scoreboard.h"
 #include "settings.h"
 #include "team.h"
+#include "teammember.h"
 #include "screenshot.h"
 #include "settingswindow.h"
+#include "signature.h"
 #include "signatureinfo.h"
 #include "signaturestab.h"
 #include "spectators.h"
@@ -65,7 +68,9 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -145,13 +150,23 @@ QStringList cutCaptions(QWidget* window, const QString& name, const QStringList&
                 needs += button->iconSize().width() + 4;
             report(button, button->text(), needs, contents.width());
         } else if (auto* field = qobject_cast<QLineEdit*>(widget)) {
-            if (field->text().isEmpty() || field->echoMode() != QLineEdit::Normal)
+            QString text = field->text();
+            QString shown = text;
+            if (field->echoMode() == QLineEdit::Password) {
+                // A PIN field shows all its dots.
+                if (field->maxLength() > 8)
+                    continue;
+                shown = QString(field->maxLength(),
+                                QChar(style->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, field)));
+                text = QStringLiteral("%1 dots").arg(field->maxLength());
+            } else if (text.isEmpty() || field->echoMode() != QLineEdit::Normal) {
                 continue;
+            }
             const int frame = field->hasFrame() ? style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field) : 0;
             const QMargins margins = field->textMargins();
             // Two pixels on either side are the line edit's own.
             const int room = field->width() - 2 * frame - margins.left() - margins.right() - 4;
-            report(field, field->text(), metrics.horizontalAdvance(field->text()), room);
+            report(field, text, metrics.horizontalAdvance(shown), room);
         } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
             if (combo->isEditable() || combo->currentText().isEmpty())
                 continue;
@@ -166,36 +181,63 @@ QStringList cutCaptions(QWidget* window, const QString& name, const QStringList&
         } else if (auto* bar = qobject_cast<QTabBar*>(widget)) {
             const int space = style->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
             const QList<QToolButton*> arrows = bar->findChildren<QToolButton*>();
+            const bool scrolls = std::any_of(arrows.cbegin(), arrows.cend(),
+                                             [](QToolButton* arrow) { return arrow->isVisible(); });
             for (int i = 0; i < bar->count(); ++i) {
                 const QRect tab = bar->tabRect(i);
-                // A tab scrolled away or under the scroll buttons isn't read.
+                // A tab scrolled away or under the scroll buttons is reached
+                // by scrolling; without them every tab is whole.
                 const bool whole = bar->rect().contains(tab)
                                    && std::none_of(arrows.cbegin(), arrows.cend(), [&](QToolButton* arrow) {
                                           return arrow->isVisible() && arrow->geometry().intersects(tab);
                                       });
+                if (!whole && scrolls)
+                    continue;
                 const QString text = withoutMnemonic(bar->tabText(i));
                 report(bar, text, metrics.horizontalAdvance(text) + space, whole ? tab.width() : 0);
             }
-        } else if (auto* header = qobject_cast<QHeaderView*>(widget)) {
-            if (header->orientation() != Qt::Horizontal)
-                continue;
-            auto* table = qobject_cast<QTableWidget*>(header->parentWidget());
-            if (!table)
-                continue;
+        } else if (auto* table = qobject_cast<QTableWidget*>(widget)) {
+            QHeaderView* header = table->horizontalHeader();
             const int margin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-            const QFontMetrics cells = table->fontMetrics();
+            // A cell's text keeps the focus frame's margin and one pixel on
+            // either side, and the grid line takes one.
+            const int cellMargin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1)
+                                   + (table->showGrid() ? 1 : 0);
             for (int column = 0; column < table->columnCount(); ++column) {
                 if (table->isColumnHidden(column))
                     continue;
                 const int has = header->sectionSize(column);
                 // The header's own measure: its font, margins and sort indicator.
-                if (QTableWidgetItem* item = table->horizontalHeaderItem(column))
-                    report(header, item->text(), header->sectionSizeHint(column), has);
+                QTableWidgetItem* title = table->horizontalHeaderItem(column);
+                if (title && !header->isHidden())
+                    report(header, title->text(), header->sectionSizeHint(column), has);
+                // Every row, also those scrolled away.
                 for (int row = 0; row < table->rowCount(); ++row) {
                     QTableWidgetItem* cell = table->item(row, column);
-                    if (cell && !cell->text().isEmpty())
-                        report(table, cell->text(), cells.horizontalAdvance(cell->text()) + 2 * margin, has);
+                    if (!cell || cell->text().isEmpty())
+                        continue;
+                    const QVariant own = cell->data(Qt::FontRole);
+                    // The cell elides a text a fraction of a pixel wider than its room.
+                    const QFontMetricsF cells(own.canConvert<QFont>() ? own.value<QFont>() : table->font());
+                    qreal widest = 0;
+                    for (const QString& line : cell->text().split(QLatin1Char('\n')))
+                        widest = qMax(widest, cells.horizontalAdvance(line));
+                    report(table, cell->text(), static_cast<int>(std::ceil(widest)) + cellMargin, has);
                 }
+            }
+            // A table reaches no further than its window.
+            const int right = table->mapTo(window, QPoint(table->width(), 0)).x();
+            report(table, QStringLiteral("its right edge"), right, window->width());
+            // The row numbers: in the table's font, and whole.
+            QHeaderView* numbers = table->verticalHeader();
+            if (!numbers->isHidden() && table->rowCount() > 0) {
+                if (numbers->font().pointSizeF() != table->font().pointSizeF())
+                    cut << QStringLiteral("%1: %2 row numbers in %3 points, the table in %4")
+                               .arg(name, table->objectName().isEmpty() ? QStringLiteral("table") : table->objectName())
+                               .arg(numbers->font().pointSizeF())
+                               .arg(table->font().pointSizeF());
+                const QString last = QString::number(table->rowCount());
+                report(numbers, last, numbers->fontMetrics().horizontalAdvance(last) + 2 * margin, numbers->width());
             }
         } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
             if (!group->title().isEmpty())
@@ -220,6 +262,8 @@ private:
     std::unique_ptr<Tavlon> window;
     QStringList cut;
     bool screenshots = false;
+    QString shotPrefix = QStringLiteral("captions-");
+    bool longNames = false;
 
     // Shows the window as it stands (hidden again after), checks it and at
     // Normal size keeps a picture of it.
@@ -234,7 +278,7 @@ private:
         QCoreApplication::processEvents();
         cut << cutCaptions(widget, name, skipped);
         if (screenshots)
-            Screenshot::grab(widget, QStringLiteral("captions-") + name);
+            Screenshot::grab(widget, shotPrefix + name);
         if (hidden)
             widget->hide();
     }
@@ -256,59 +300,37 @@ private:
         return found;
     }
 
-private slots:
-    void initTestCase()
+    // Team names as long as the program keeps them, and a long player's name.
+    void useLongNames(bool on)
     {
-        FontSubstitutes::install();
-        server.reset(new FederationServer);
-        QVERIFY2(server->start(), qPrintable(server->lastError()));
+        longNames = on;
+        QVERIFY(server->rootExec(
+            on ? QStringLiteral("UPDATE v2_leagues_teams SET name='EHC Oberthurgau-Wölfe Arbon 1' WHERE id=11; "
+                                "UPDATE v2_leagues_teams SET name='SC Nordrhein-Westfalen Adler 2' WHERE id=12; "
+                                "UPDATE Members SET Lastname='Schwarzenberger-Lüdenscheid', FirstName='Maximiliane' "
+                                "WHERE LicenceNumber=1;")
+               : QStringLiteral("UPDATE v2_leagues_teams SET name='Home Team' WHERE id=11; "
+                                "UPDATE v2_leagues_teams SET name='Visitors' WHERE id=12; "
+                                "UPDATE Members SET Lastname='Muster', FirstName='Max' WHERE LicenceNumber=1;")));
     }
 
-    void init()
+    // The font size chosen in the preferences, with the built-in scoreboard.
+    void choose(const QString& size)
     {
-        ClockSource::setFixedNow(QDateTime(QDate(2024, 10, 5), QTime(18, 0)));
-        folder.reset(new TestFolder);
-        server->use();
-        InstallSettings::reload();
-        Tavlon::interfaceLocked = false;
-        OnlineState::setForcedOffline(false);
-        cut.clear();
+        ModalAnswerer answer;
+        answer.expect("PreferenceDialog").pick("fontSize", size).tick("checkBox", true).press("Ok");
+        GameWindow::action(window.get(), "actionPreferences")->trigger();
+        QVERIFY2(answer.verify(0), qPrintable(answer.report()));
     }
 
-    void cleanup()
+    // Every page of the main window, the tabs' entry dialogs, the dialogs
+    // that are built when needed and the message boxes, as they stand.
+    void lookAtAll(Tavlon* w)
     {
-        window.reset();
-        folder.reset();
-        ClockSource::setFixedNow(QDateTime());
-    }
-
-    void cleanupTestCase() { server.reset(); }
-
-    void captions_data()
-    {
-        QTest::addColumn<QString>("size");
-        for (const char* size : {"Small", "Normal", "Big", "Huge"})
-            QTest::newRow(size) << QString::fromLatin1(size);
-    }
-    void captions()
-    {
-        QFETCH(QString, size);
-        screenshots = size == QLatin1String("Normal");
-        window = std::make_unique<Tavlon>(nullptr);
-        QVERIFY(window->runAllowed);
-        {
-            ModalAnswerer answer;
-            answer.expect("PreferenceDialog").pick("fontSize", size).tick("checkBox", true).press("Ok");
-            GameWindow::action(window.get(), "actionPreferences")->trigger();
-            QVERIFY2(answer.verify(0), qPrintable(answer.report()));
-        }
-        QString report;
-        QVERIFY2(GameWindow::open(window.get(), &report), qPrintable(report));
-        Tavlon* w = window.get();
         Game* game = w->game;
+        QVERIFY(game);
 
         // The header's names are elided by design; their tool tips are whole.
-        w->resize(w->minimumSize());
         look(w, QStringLiteral("mainwindow"), {QStringLiteral("teamA"), QStringLiteral("teamB")});
         for (int page = 0; page < 6; ++page) {
             w->findChild<QTabWidget*>(QStringLiteral("tabA"))->setCurrentIndex(page);
@@ -321,10 +343,16 @@ private slots:
         }
         w->hide();
 
-        look(w->settingsWindow, QStringLiteral("settingswindow"));
+        // A name field scrolls a name longer than itself, as any field.
+        look(w->settingsWindow, QStringLiteral("settingswindow"),
+             longNames ? QStringList{QStringLiteral("nameTeamA"), QStringLiteral("nameTeamB")} : QStringList());
         look(w->about, QStringLiteral("about"));
-        look(w->controlpanel, QStringLiteral("controlpanel"));
-        look(w->controlpanel->scoreboard, QStringLiteral("scoreboard"));
+        // The panel and the scoreboard show the names in their own designed
+        // fonts; long names are theirs to fit.
+        const QStringList panelNames =
+            longNames ? QStringList{QStringLiteral("teamA"), QStringLiteral("teamB")} : QStringList();
+        look(w->controlpanel, QStringLiteral("controlpanel"), panelNames);
+        look(w->controlpanel->scoreboard, QStringLiteral("scoreboard"), panelNames);
 
         // The tabs' entry dialogs, with the size the window gave them.
         for (const auto& side : {std::make_pair(&w->teamTabsA, QStringLiteral("A")),
@@ -367,7 +395,9 @@ private slots:
             look(&dialog, QStringLiteral("unlock"));
         }
         {
-            PeriodBreaks dialog(game->settings->periods, nullptr);
+            // As the settings window builds it, with the game's breaks.
+            PeriodBreaks dialog(game->settings->periods, w->settingsWindow);
+            dialog.setBreaks(game->settings->periodBreaks);
             look(&dialog, QStringLiteral("periodbreaks"));
         }
         {
@@ -410,9 +440,210 @@ private slots:
             info.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
             look(&info, QStringLiteral("infobox"));
         }
+    }
+
+    void verifyNothingCut()
+    {
         for (const QString& line : cut)
             qWarning("%s", qPrintable(line));
         QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("%1 captions without room").arg(cut.size())));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        FontSubstitutes::install();
+        server.reset(new FederationServer);
+        QVERIFY2(server->start(), qPrintable(server->lastError()));
+    }
+
+    void init()
+    {
+        ClockSource::setFixedNow(QDateTime(QDate(2024, 10, 5), QTime(18, 0)));
+        folder.reset(new TestFolder);
+        server->use();
+        InstallSettings::reload();
+        Tavlon::interfaceLocked = false;
+        OnlineState::setForcedOffline(false);
+        cut.clear();
+        screenshots = false;
+        shotPrefix = QStringLiteral("captions-");
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        if (longNames)
+            useLongNames(false);
+        folder.reset();
+        ClockSource::setFixedNow(QDateTime());
+    }
+
+    void cleanupTestCase() { server.reset(); }
+
+    void captions_data()
+    {
+        QTest::addColumn<QString>("size");
+        for (const char* size : {"Small", "Normal", "Big", "Huge"})
+            QTest::newRow(size) << QString::fromLatin1(size);
+    }
+    void captions()
+    {
+        QFETCH(QString, size);
+        screenshots = size == QLatin1String("Normal");
+        window = std::make_unique<Tavlon>(nullptr);
+        QVERIFY(window->runAllowed);
+        choose(size);
+        QString report;
+        QVERIFY2(GameWindow::open(window.get(), &report), qPrintable(report));
+        window->resize(window->minimumSize());
+        lookAtAll(window.get());
+        verifyNothingCut();
+    }
+
+    // The font size changed in a running window with a started game, up
+    // through every size and back: each time every text is whole, as in a
+    // window built at that size, and the window comes back to its size.
+    void fontChanges()
+    {
+        window = std::make_unique<Tavlon>(nullptr);
+        Tavlon* w = window.get();
+        QVERIFY(w->runAllowed);
+        choose(QStringLiteral("Normal"));
+        QString report;
+        useLongNames(true);
+        QVERIFY2(GameWindow::open(w, &report), qPrintable(report));
+        w->game->addSignature(new Signature(Signature::CoachA, w->teamA->coach), true);
+        w->game->addSignature(new Signature(Signature::CoachB, w->teamB->coach), true);
+        QVERIFY2(GameWindow::start(w, &report), qPrintable(report));
+        // Every penalty type and a goalie change on each side.
+        const char* codes[] = {"Hooking", "Slashing", "Roughing", "Hooking", "Roughing"};
+        for (int type = 0; type < 5; ++type) {
+            auto* tab = dynamic_cast<PenaltyTab*>(w->teamTabsA.value(PenaltiesTabIndex));
+            QVERIFY(tab && tab->addButton->isEnabled());
+            ModalAnswerer answer;
+            answer.expect(QStringLiteral("PenaltyInfo"))
+                .pick(QStringLiteral("type"), type)
+                .pick(QStringLiteral("code"), QString::fromLatin1(codes[type]))
+                .pick(QStringLiteral("nr"), QStringLiteral("9"))
+                .press(QStringLiteral("Ok"));
+            tab->addButton->click();
+            QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        }
+        QCOMPARE(w->teamA->penalties.size(), 5);
+        for (const auto& side : {std::make_pair(&w->teamTabsA, QStringLiteral("1")),
+                                 std::make_pair(&w->teamTabsB, QStringLiteral("30"))}) {
+            auto* tab = dynamic_cast<GoalieChangeTab*>(side.first->value(GoalieChangesTabIndex));
+            QVERIFY(tab && tab->addButton->isEnabled());
+            ModalAnswerer answer;
+            answer.expect(QStringLiteral("GoalieChangeInfo"))
+                .pick(QStringLiteral("out"), side.second)
+                .press(QStringLiteral("Ok"));
+            tab->addButton->click();
+            QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        }
+        // Beside the starting goalies.
+        QCOMPARE(w->teamA->goalieChanges.size() + w->teamB->goalieChanges.size(), 2 + 2);
+
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->resize(w->minimumSize());
+        QCoreApplication::processEvents();
+        const QSize normal = w->size();
+        for (const char* size : {"Small", "Normal", "Big", "Huge", "Normal"}) {
+            const QString name = QString::fromLatin1(size);
+            choose(name);
+            QCOMPARE(w->preferences->fontSize, 8.25f + QStringList({"Small", "Normal", "Big", "Huge"}).indexOf(name));
+            screenshots = name == QLatin1String("Huge");
+            shotPrefix = QStringLiteral("fontchange-huge-");
+            const int before = cut.size();
+            lookAtAll(w);
+            for (int i = before; i < cut.size(); ++i)
+                cut[i].prepend(name + QStringLiteral(" | "));
+            if (!w->isVisible()) {
+                w->show();
+                QVERIFY(QTest::qWaitForWindowExposed(w));
+            }
+        }
+        // Back at the first size, the window has its first size again.
+        QCoreApplication::processEvents();
+        if (w->size() != normal)
+            cut << QStringLiteral("mainwindow: %1 x %2 back at Normal, was %3 x %4")
+                       .arg(w->width())
+                       .arg(w->height())
+                       .arg(normal.width())
+                       .arg(normal.height());
+        verifyNothingCut();
+    }
+
+    // The rink's 1024 x 768 screen at the "Huge" size, chosen before the
+    // window is built or changed to in the running window: the window stays
+    // inside, the names are whole or elided with their whole text as tool
+    // tip, and every tab bar shows its tabs whole or scrolls.
+    void smallScreen_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("built at Huge") << false;
+        QTest::newRow("changed to Huge") << true;
+    }
+    void smallScreen()
+    {
+        QFETCH(bool, changed);
+        // The offscreen screen of Qt 5.15 has a size of its own that no
+        // test can set: the window is given the rink's screen instead.
+        const QRect screen(0, 0, 1024, 768);
+        window = std::make_unique<Tavlon>(nullptr);
+        Tavlon* w = window.get();
+        choose(changed ? QStringLiteral("Normal") : QStringLiteral("Huge"));
+        useLongNames(true);
+        QString report;
+        QVERIFY2(GameWindow::open(w, &report), qPrintable(report));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->setGeometry(screen);
+        QCoreApplication::processEvents();
+        if (changed)
+            choose(QStringLiteral("Huge"));
+        QCOMPARE(w->preferences->fontSize, 11.25f);
+        QCoreApplication::processEvents();
+
+        QVERIFY2(w->size().width() <= screen.width() && w->size().height() <= screen.height(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(w->width()).arg(w->height())));
+        // Nothing of the window needs more than the screen.
+        QVERIFY2(w->minimumSizeHint().width() <= screen.width(), qPrintable(QString::number(w->minimumSizeHint().width())));
+        QVERIFY(w->minimumWidth() <= screen.width());
+
+        // Each name whole, or elided with the whole name as its tool tip,
+        // inside the window and clear of its score.
+        const auto child = [w](const char* name) { return w->findChild<QLabel*>(QString::fromLatin1(name)); };
+        const auto placed = [w](QWidget* widget) { return QRect(widget->mapTo(w, QPoint(0, 0)), widget->size()); };
+        for (const auto& side : {std::make_tuple(child("teamA"), child("scoreA"), w->teamA->name),
+                                 std::make_tuple(child("teamB"), child("scoreB"), w->teamB->name)}) {
+            QLabel* label = std::get<0>(side);
+            const QString& whole = std::get<2>(side);
+            QVERIFY2(label->text() == whole || (label->text().endsWith(QChar(0x2026)) && label->toolTip() == whole),
+                     qPrintable(label->text() + QStringLiteral(" | ") + label->toolTip()));
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
+                     qPrintable(label->text()));
+            QVERIFY(w->rect().contains(placed(label)));
+            QVERIFY(!placed(label).intersects(placed(std::get<1>(side))));
+        }
+
+        // Every page, its tab bars whole or scrolling, every text whole.
+        screenshots = true;
+        shotPrefix = QStringLiteral("smallscreen-") + (changed ? QStringLiteral("changed-") : QStringLiteral("built-"));
+        const QStringList names = {QStringLiteral("teamA"), QStringLiteral("teamB")};
+        for (int page = 0; page < 6; ++page) {
+            w->findChild<QTabWidget*>(QStringLiteral("tabA"))->setCurrentIndex(page);
+            look(w, QStringLiteral("mainwindow-teams-%1").arg(page), names);
+        }
+        w->findChild<QTabWidget*>(QStringLiteral("mainTabs"))->setCurrentIndex(1);
+        for (int page = 0; page < 4; ++page) {
+            w->findChild<QTabWidget*>(QStringLiteral("tab"))->setCurrentIndex(page);
+            look(w, QStringLiteral("mainwindow-game-%1").arg(page), names);
+        }
+        QCOMPARE(w->size(), screen.size());
+        verifyNothingCut();
     }
 
     // The texts of the forms as the secretary reads them.

@@ -547,7 +547,7 @@ private slots:
         {
             ModalAnswerer answer;
             answer.expect("ErrorBox")
-                .containing("The game can't be started untill the following issues have been resolved:\n")
+                .containing("The game can't be started until the following issues have been resolved:\n")
                 .containing("  - The coach of the home team hasn't signed yet.\n")
                 .press(QMessageBox::Ok);
             action(window, "actionStart")->trigger();

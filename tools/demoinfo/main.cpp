@@ -322,6 +322,14 @@ bool isDemo()
     return QString::fromUtf8(file.readLine()).trimmed() == demoMark;
 }
 
+// A game's state as the calendar holds it: ended once its end is written.
+QString state(const QVariant& start, const QVariant& end, const QString& endType)
+{
+    if (!end.isNull() || !endType.isEmpty())
+        return QStringLiteral(", ended");
+    return start.isNull() ? QString() : QStringLiteral(", already started");
+}
+
 int info()
 {
     if (!isDemo())
@@ -334,7 +342,8 @@ int info()
         remote->open();
         Query query(remote);
         if (!query.execText(QStringLiteral(
-                "SELECT c.nr, h.name, v.name, c.datum, c.cat, h.team_id, v.team_id, c.GameStart FROM v2_cal c "
+                "SELECT c.nr, h.name, v.name, c.datum, c.cat, h.team_id, v.team_id, c.GameStart, c.GameEnd, c.`end` "
+                "FROM v2_cal c "
                 "JOIN v2_leagues_teams h ON h.id=c.home JOIN v2_leagues_teams v ON v.id=c.visit "
                 "WHERE c.nr BETWEEN 1001 AND 1003 AND c.season=") + QString::number(season)
                 + QStringLiteral(" ORDER BY c.nr")))
@@ -345,7 +354,7 @@ int info()
             const QDateTime datum = query.value(3).toDateTime();
             s << "\n  game " << number << ": " << query.value(1).toString() << " - " << query.value(2).toString()
               << ", " << datum.toString(QStringLiteral("yyyy-MM-dd hh:mm")) << ", league " << query.value(4).toString()
-              << (query.value(7).isNull() ? "" : ", already started") << "\n";
+              << state(query.value(7), query.value(8), query.value(9).toString()) << "\n";
             s << "    access code: " << accessCodeFromTime(number, datum) << "\n";
             const char* slotCodes[] = {"COCA", "COCB", "SCOF", "REFA", "REFB", "SUPA"};
             s << "    signature PINs:";
