@@ -144,10 +144,12 @@ private slots:
         }
         record.stop();
         server.thaw();
-        QCOMPARE(events, (QStringList{QStringLiteral("recorded, %1 queued").arg(before + 1),
-                                      QStringLiteral("recorded, %1 queued").arg(before + 2),
-                                      QStringLiteral("recorded, %1 queued").arg(before + 3), QStringLiteral("thawed"),
-                                      QStringLiteral("answered")}));
+        QCOMPARE(events.join(QStringLiteral(" | ")),
+                 QStringList({QStringLiteral("recorded, %1 queued").arg(before + 1),
+                              QStringLiteral("recorded, %1 queued").arg(before + 2),
+                              QStringLiteral("recorded, %1 queued").arg(before + 3), QStringLiteral("thawed"),
+                              QStringLiteral("answered")})
+                     .join(QStringLiteral(" | ")));
         if (other) {
             other->removeFile();
             DownloadFixture::drop(other.release());
@@ -179,7 +181,7 @@ private slots:
             }
         });
         QCoreApplication::exec();
-        QCOMPARE(events, (QStringList{QStringLiteral("quit"), QStringLiteral("thawed"), QStringLiteral("downloaded")}));
+        QCOMPARE(events.join(QStringLiteral(" | ")), QStringLiteral("quit | thawed | downloaded"));
         QCOMPARE(f.local(QStringLiteral("SELECT nr, downloaded FROM v2_cal")),
                  (QVector<QStringList>{{QString::number(otherGame), QStringLiteral("1")}}));
     }
