@@ -4,10 +4,13 @@
 // (adding a statement, the start-up synchronisation, the shut-down), beside
 // the same with a healthy one.
 #include "benchstats.h"
+#include "downloadfixture.h"
 #include "exceptions.h"
 #include "federationserver.h"
+#include "goal.h"
 #include "logger.h"
 #include "onlinestate.h"
+#include "player.h"
 #include "query.h"
 #include "queueprogram.h"
 #include "remotedatabase.h"
@@ -39,6 +42,59 @@ QMap<QString, QVariant> goalValues(int game, int i)
             {QStringLiteral(":code"), QStringLiteral("EQ")}, {QStringLiteral(":time"), QStringLiteral("00:12:34")},
             {QStringLiteral(":licA"), 4711},        {QStringLiteral(":licB"), 815},
             {QStringLiteral(":sheetId"), i}};
+}
+
+// Goals recorded through the handler of a downloaded game, one every 5 ms
+// for the given time; the length of each recording call, and the goals that
+// had arrived at the federation when recording stopped.
+struct Recording {
+    int recorded = 0;
+    int arrived = 0;
+    QVector<double> calls;
+};
+
+int sheetRows(int gameNr)
+{
+    int rows = -1;
+    RemoteDatabase* db = FederationServer::connect();
+    try {
+        db->open();
+        Query count(db);
+        count.prepare(QStringLiteral("SELECT COUNT(*) FROM `v4_Tavlon` WHERE `GameNumber`=:gameNr"));
+        count.bindValue(QStringLiteral(":gameNr"), gameNr);
+        if (count.exec() && count.next())
+            rows = count.value(0).toInt();
+    } catch (const Exceptions&) {
+    }
+    FederationServer::drop(db);
+    return rows;
+}
+
+Recording record(GameHandler* handler, int gameNr, qint64 spanMs)
+{
+    Recording run;
+    Player scorer(2, 10, 10, true, QStringLiteral("Alpha"), QStringLiteral("Anna"));
+    Player assist(2, 11, 11, true, QStringLiteral("Beta"), QStringLiteral("Ben"));
+    const int before = sheetRows(gameNr);
+    QElapsedTimer span;
+    span.start();
+    for (qint64 next = 0; span.elapsed() < spanMs;) {
+        Goal goal(QStringLiteral("EQ"), float(run.recorded % 3600), &scorer, &assist, nullptr);
+        QElapsedTimer t;
+        t.start();
+        try {
+            handler->addGoal(&goal, false);
+        } catch (const Exceptions&) {
+        }
+        run.calls.append(t.nsecsElapsed() / 1e6);
+        ++run.recorded;
+        next += 5;
+        const qint64 ahead = next - span.elapsed();
+        if (ahead > 0)
+            QThread::msleep(static_cast<unsigned long>(ahead));
+    }
+    run.arrived = sheetRows(gameNr) - before;
+    return run;
 }
 
 // The program's queue, drained with a fine poll so that the rate is not
@@ -251,6 +307,35 @@ int main(int argc, char* argv[])
         out << "live.connections: " << counted << "\n";
         out << "live.statements: " << live << "\n";
         server.use();
+    }
+
+    // Recording while the queue replays: a goal every 5 ms for 10 s through
+    // the handler of a downloaded game (the game file's marks included),
+    // beside the same recording with the federation offline, nothing
+    // replayed.
+    {
+        ClockSource::setFixedNow(QDateTime(QDate(2024, 10, 5), QTime(18, 0)));
+        {
+            DownloadFixture game(1234);
+            if (game.download().isEmpty() && game.load()) {
+                OnlineState::setForcedOffline(true);
+                const Recording offline = record(game.handler, 1234, 2000);
+                OnlineState::setForcedOffline(false);
+                game.drained();
+                const Recording live = record(game.handler, 1234, 10000);
+                game.drained();
+                out << "replay.while_recording_recorded: " << live.recorded << "\n";
+                out << "replay.while_recording_arrived: " << live.arrived << "\n";
+                out << "replay.while_recording_ratio: " << double(live.arrived) / std::max(1, live.recorded) << "\n";
+                out << "record.while_replaying_longest_ms: " << BenchStats::longest(live.calls) << "\n";
+                out << "record.while_replaying_median_ms: " << BenchStats::median(live.calls) << "\n";
+                out << "record.offline_longest_ms: " << BenchStats::longest(offline.calls) << "\n";
+                out << "record.offline_median_ms: " << BenchStats::median(offline.calls) << "\n";
+            } else {
+                out << "error: the game for the recording was not downloaded\n";
+            }
+        }
+        ClockSource::setFixedNow(QDateTime());
     }
 
     FederationServer::useShared();

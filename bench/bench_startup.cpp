@@ -10,7 +10,10 @@
 #include "federationserver.h"
 #include "federationwait.h"
 #include "gamedatabase.h"
+#include "gamehandler.h"
+#include "goal.h"
 #include "logger.h"
+#include "player.h"
 #include "preferences.h"
 #include "progresswidget.h"
 #include "remotedatabase.h"
@@ -268,6 +271,62 @@ int main(int argc, char* argv[])
         ClockSource::setFixedNow(QDateTime());
     }
 
+    // A goal recorded on the GUI thread while a worker waits for a frozen
+    // federation: during the update check, the download of another game and
+    // the league synchronisation, each on connections of its own.
+    double recordGap = 0;
+    if (server.useWithReadTimeout(frozenTimeout)) {
+        ClockSource::setFixedNow(QDateTime(QDate(2024, 10, 5), QTime(18, 0)));
+        {
+            DownloadFixture game(1234);
+            if (game.download().isEmpty() && game.load() && server.freeze()) {
+                Player scorer(2, 10, 10, true, QStringLiteral("Alpha"), QStringLiteral("Anna"));
+                auto during = [&](const std::function<void()>& wait) {
+                    Gaps gaps;
+                    QTimer::singleShot(100, [&] {
+                        Goal goal(QStringLiteral("EQ"), 61, &scorer, nullptr, nullptr);
+                        try {
+                            game.handler->addGoal(&goal, false);
+                        } catch (const Exceptions&) {
+                        }
+                    });
+                    try {
+                        wait();
+                    } catch (const Exceptions&) {
+                    }
+                    recordGap = std::max(recordGap, gaps.longest());
+                };
+                StatusDialog checking(QStringLiteral("Checking for updates"));
+                checking.show();
+                QTest::qWaitForWindowExposed(&checking);
+                during([&] {
+                    FederationWait::run(game.remote, [&](RemoteDatabase* own) {
+                        game.settingsHandler->checkForUpdate(own, &checking);
+                    });
+                });
+                checking.hide();
+                ProgressWidget shown;
+                shown.show();
+                QTest::qWaitForWindowExposed(&shown);
+                during([&] {
+                    auto* other = new GameDatabase(4321, QStringLiteral("X"));
+                    try {
+                        other->download(game.remote, game.settingsHandler, &shown);
+                    } catch (const Exceptions&) {
+                    }
+                    other->removeFile();
+                    BenchStats::dropDatabase(other);
+                });
+                during([&] { game.settingsFile->synchronizeInBackground(game.remote); });
+                server.thaw();
+            } else {
+                out << "error: the game for the recording was not downloaded\n";
+            }
+        }
+        ClockSource::setFixedNow(QDateTime());
+        server.use();
+    }
+
     out << "startup.rounds: " << rounds << "\n";
     out << "startup.bare_window_ms (median): " << BenchStats::median(bare) << "\n";
     out << "startup.main_window_ms (median): " << BenchStats::median(window) << "\n";
@@ -289,6 +348,7 @@ int main(int argc, char* argv[])
     out << "refresh.frozen_longest_gap_ms: " << refreshGap << "\n";
     out << "refresh.frozen_wait_ms: " << refreshWait << "\n";
     out << "refresh.frozen_list_wait_ms: " << refreshListWait << "\n";
+    out << "lock.frozen_read_record_gap_ms: " << recordGap << "\n";
     server.stop();
     return 0;
 }

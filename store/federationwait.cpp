@@ -10,15 +10,26 @@
 #include <exception>
 #include <memory>
 
+namespace {
+// The object on the waiting thread that a worker of run() hands its parts
+// to; set on the worker's thread while it works.
+thread_local QObject* waitingReceiver = nullptr;
+constexpr unsigned long stepMs = 10;
+}
+
 void FederationWait::run(const std::function<void()>& work)
 {
     std::exception_ptr failure;
-    std::unique_ptr<QThread> thread(QThread::create([&] {
+    QObject receiver;
+    QObject* const parts = &receiver;
+    std::unique_ptr<QThread> thread(QThread::create([&failure, &work, parts] {
+        waitingReceiver = parts;
         try {
             work();
         } catch (...) {
             failure = std::current_exception();
         }
+        waitingReceiver = nullptr;
     }));
     // Without an application (a tool, a plain test) nothing is painted.
     if (!QCoreApplication::instance()) {
@@ -29,7 +40,12 @@ void FederationWait::run(const std::function<void()>& work)
         QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
         thread->start();
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-        thread->wait();
+        // A quit of the application ends every event loop at once, and none
+        // runs again before the main loop is entered anew: the worker is
+        // waited for here (one timeout at most), and the parts it hands this
+        // thread still run, or it would wait for this thread in turn.
+        while (!thread->wait(stepMs))
+            QCoreApplication::sendPostedEvents(&receiver, QEvent::MetaCall);
     }
     if (failure)
         std::rethrow_exception(failure);
@@ -63,7 +79,7 @@ void FederationWait::onWaitingThread(const std::function<void()>& part)
     }
     std::exception_ptr failure;
     QMetaObject::invokeMethod(
-        app,
+        waitingReceiver ? waitingReceiver : app,
         [&] {
             try {
                 part();

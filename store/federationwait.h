@@ -13,7 +13,8 @@ class RemoteDatabase;
 class FederationWait
 {
 public:
-    // Returns once the work has ended; what it threw is thrown again here.
+    // Returns once the work has ended, also when a quit of the application
+    // ends the event loop first; what it threw is thrown again here.
     static void run(const std::function<void()>& work);
     // The same, the work handed a connection of its own to the federation
     // (like remote, with the windows' timeouts; null when remote is).

@@ -2,7 +2,6 @@
 
 #include "codes.h"
 #include "databaseexception.h"
-#include "databaselock.h"
 #include "errorcodes.h"
 #include "federationwait.h"
 #include "gameschema.h"
@@ -15,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlError>
@@ -335,8 +333,10 @@ QString GameDatabase::copyGame(RemoteDatabase* remote, bool connected, SettingsH
     });
     QString problems;
     bool wasOpen = false;
+    // Both connections are this thread's own and the file is no one else's
+    // yet: no lock is held while the federation answers, so the window's
+    // thread can queue changes meanwhile.
     {
-        QMutexLocker lock(&DatabaseLock::mutex());
         wasOpen = remote->isOpen();
         try {
             remote->open();
@@ -465,10 +465,8 @@ QString GameDatabase::copyGame(RemoteDatabase* remote, bool connected, SettingsH
                                 ErrorCode::General);
     }
 
-    if (!wasOpen) {
-        QMutexLocker lock(&DatabaseLock::mutex());
+    if (!wasOpen)
         remote->close();
-    }
     close();
     return problems;
 }
@@ -593,7 +591,6 @@ void GameDatabase::loadNames(RemoteDatabase* remote)
             sql += QStringLiteral(" OR ");
     }
 
-    QMutexLocker lock(&DatabaseLock::mutex());
     remote->open();
     auto names = std::make_unique<Query>(remote);
     auto run = [&]() {

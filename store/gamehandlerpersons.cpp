@@ -4,6 +4,7 @@
 #include "errorcodes.h"
 #include "game.h"
 #include "gamedatabase.h"
+#include "gamefilelock.h"
 #include "gamehandlerhelpers.h"
 #include "official.h"
 #include "player.h"
@@ -12,6 +13,7 @@
 #include "team.h"
 #include "teammember.h"
 
+#include <QMutexLocker>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QStringList>
@@ -296,6 +298,9 @@ void GameHandler::startGame(Game* game)
 void GameHandler::writeTogether(const std::function<void()>& writes)
 {
     QSqlDatabase file = database->connection();
+    // The file's turn until the change is in: the replay's clearing of a
+    // mark waits for it instead of the two finding the file busy in turn.
+    QMutexLocker turn(&GameFileLock::mutex());
     // Inside a transaction of the caller's the caller commits.
     const bool own = file.isOpen() && file.transaction();
     try {
@@ -309,6 +314,7 @@ void GameHandler::writeTogether(const std::function<void()>& writes)
             file.rollback();
         throw;
     }
+    turn.unlock();
     if (own)
         queueMarked(false);
 }

@@ -3,9 +3,11 @@
 #include "databaseexception.h"
 #include "errorcodes.h"
 #include "exceptions.h"
+#include "gamefilelock.h"
 #include "logger.h"
 #include "query.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPair>
 #include <QSqlError>
@@ -128,29 +130,38 @@ bool QueueFile::clearMark(const QString& file, qint64 mark)
         }
         attached = file;
     }
-    // The game's own connection must never find the file locked by a wait
-    // of ours: each try gives up at once, and a busy file is tried again
-    // shortly, up to markTries times.
+    // A short wait for the file's turn. The window's thread holds the turn
+    // while it writes a change, and a wait for it ends as soon as the change
+    // is in. Other connections may hold the file itself; the game's own must
+    // never find it locked by a wait of ours (a commit that waits keeps the
+    // file's pending lock, which shuts its readers out): so each try gives
+    // up at once, lets go of the turn, and a busy file is tried again after
+    // a moment, for a short while.
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA busy_timeout=0"));
     QSqlError error;
     bool busy = false;
-    for (int tries = 0; tries < markTries; ++tries) {
-        if (tries > 0)
-            QThread::msleep(markRetryMs);
-        QSqlQuery clear(db);
-        clear.prepare(QStringLiteral("DELETE FROM `game`.`outbox` WHERE `id`=:id"));
-        clear.bindValue(QStringLiteral(":id"), mark);
-        if (clear.exec()) {
-            error = QSqlError();
-            break;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (GameFileLock::mutex().tryLock(qMax(0, markWaitMs - int(waited.elapsed())))) {
+            {
+                QSqlQuery clear(db);
+                clear.prepare(QStringLiteral("DELETE FROM `game`.`outbox` WHERE `id`=:id"));
+                clear.bindValue(QStringLiteral(":id"), mark);
+                error = clear.exec() ? QSqlError() : clear.lastError();
+            }
+            GameFileLock::mutex().unlock();
+        } else {
+            error = QSqlError(QString(), QStringLiteral("the game file is being written"), QSqlError::StatementError,
+                              QStringLiteral("5"));
         }
-        error = clear.lastError();
         // SQLITE_BUSY and SQLITE_LOCKED; anything else won't pass by waiting.
         const QString code = error.nativeErrorCode();
         busy = code == QLatin1String("5") || code == QLatin1String("6");
-        if (!busy)
+        if (!busy || waited.elapsed() >= markWaitMs)
             break;
+        QThread::usleep(markStepUs);
     }
     pragma.exec(QStringLiteral("PRAGMA busy_timeout=5000"));
     if (error.isValid() && !busy)

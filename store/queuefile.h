@@ -15,8 +15,10 @@
 class QueueFile : public Database
 {
 public:
-    static constexpr int markTries = 20;
-    static constexpr int markRetryMs = 50;
+    // How long clearing a mark waits for its turn on the game file, and how
+    // often it looks.
+    static constexpr int markWaitMs = 200;
+    static constexpr int markStepUs = 1000;
 
     explicit QueueFile(const QString& path);
     ~QueueFile() override;
@@ -28,9 +30,9 @@ public:
     // may begin.
     bool markInFlight(const QList<qint64>& ids);
     // Clears a statement's mark in its game file, before its rows go: the
-    // federation has it. False while the file stays busy (then the rows must
-    // stay). Called without the database lock, since the game file may be
-    // held by a caller that waits for that lock.
+    // federation has it. False while the file stays busy for a short wait
+    // (then the rows must stay). Called without the database lock, since the
+    // game file may be held by a caller that waits for that lock.
     bool clearMark(const QString& file, qint64 mark);
     // Removes a replayed statement, with its mark's link when it has a mark.
     void removeStatement(qint64 id, bool marked);

@@ -13,6 +13,7 @@
 #include <QMutexLocker>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <exception>
 #include <memory>
@@ -175,41 +176,46 @@ void SettingsDatabase::createTables()
     query.clear();
 }
 
-void SettingsDatabase::copyReplacing(Query& source, Query& target, const QString& statement, int columns)
-{
-    if (statement.startsWith(QLatin1String("INSERT INTO "))) {
-        const QString table = statement.split(QLatin1Char(' ')).value(2);
-        target.execText(QStringLiteral("DELETE FROM ") + table);
-    }
-    copyRows(source, target, statement, columns);
-}
-
 // A select that can't be prepared is not sent again unprepared: on a lost
-// connection that would wait out a reconnect as well.
-bool SettingsDatabase::fetch(Query& source, const QMap<QString, QVariant>& values, const QString& select)
+// connection that would wait out a reconnect as well. The rows are read off
+// the connection whole, so that the file is written without waiting for the
+// federation.
+bool SettingsDatabase::fetch(Query& source, const QMap<QString, QVariant>& values, const QString& select,
+                             QVector<QSqlRecord>& rows)
 {
     if (!source.prepare(select))
         return false;
     source.bindValues(values);
-    return source.exec();
+    if (!source.exec())
+        return false;
+    while (source.next())
+        rows.append(source.record());
+    source.clear();
+    return true;
 }
 
 void SettingsDatabase::importTable(Query& source, QMap<QString, QVariant>& values, Query& target,
                                    const QString& select)
 {
-    if (!fetch(source, values, select))
-        return;
     int columns = 0;
     const QString statement = insertFromSelect(select, columns);
-    copyReplacing(source, target, statement, columns);
+    importRows(source, values, target, select, statement, columns);
 }
 
+// The lock that the window's thread takes to queue a change is held only
+// while the file is written, never while the federation answers.
 void SettingsDatabase::importRows(Query& source, QMap<QString, QVariant>& values, Query& target,
                                   const QString& select, const QString& statement, int columns)
 {
-    if (!fetch(source, values, select))
+    QVector<QSqlRecord> rows;
+    if (!fetch(source, values, select, rows))
         return;
-    copyReplacing(source, target, statement, columns);
+    QMutexLocker lock(&DatabaseLock::mutex());
+    if (statement.startsWith(QLatin1String("INSERT INTO "))) {
+        const QString table = statement.split(QLatin1Char(' ')).value(2);
+        target.execText(QStringLiteral("DELETE FROM ") + table);
+    }
+    writeRecords(rows, target, statement, columns);
 }
 
 void SettingsDatabase::synchronize(RemoteDatabase* remote)
@@ -218,7 +224,6 @@ void SettingsDatabase::synchronize(RemoteDatabase* remote)
         throw DatabaseException(QStringLiteral("There is no connection to the remote database!"),
                                 ErrorCode::NoConnection);
 
-    QMutexLocker lock(&DatabaseLock::mutex());
     const bool wasOpen = remote->isOpen();
     if (!wasOpen) {
         try {

@@ -3,6 +3,9 @@
 
 #include "localdatabase.h"
 
+#include <QSqlRecord>
+#include <QVector>
+
 class RemoteDatabase;
 
 // games/settings.sqlite: the league settings of the current season, the
@@ -27,12 +30,15 @@ public:
 
     // Like the base, but the target table is emptied first, once the
     // federation's SELECT has succeeded; the caller's map stays as it is.
+    // The rows are read whole first; the database lock is taken only to
+    // write them.
     void importTable(Query& source, QMap<QString, QVariant>& values, Query& target, const QString& select) override;
     void importRows(Query& source, QMap<QString, QVariant>& values, Query& target, const QString& select,
                     const QString& statement, int columns) override;
 
     // Replaces leagues, penalty codes and team-member codes with the
-    // federation's. Takes the database lock for its whole run. A federation
+    // federation's. Takes the database lock only to write each table, once
+    // its rows have been read. A federation
     // that can't be reached, or whose connection is lost or times out,
     // raises code 66 at once; the tables not yet replaced stay as they were.
     void synchronize(RemoteDatabase* remote);
@@ -52,8 +58,8 @@ private:
 
     QString damage();
     void keepAside(const QString& problem);
-    static bool fetch(Query& source, const QMap<QString, QVariant>& values, const QString& select);
-    void copyReplacing(Query& source, Query& target, const QString& statement, int columns);
+    static bool fetch(Query& source, const QMap<QString, QVariant>& values, const QString& select,
+                      QVector<QSqlRecord>& rows);
 
     QString notice;
     QString damagedCopy;

@@ -111,8 +111,9 @@ bool SettingsHandler::checkForUpdate(RemoteDatabase* remote, StatusDialog* dialo
 
     report(dialog, 10, QStringLiteral("Connecting to federation..."));
     QString latest;
+    // Only the federation is read, on the caller's connection: no lock of
+    // the window's thread is held while it answers.
     {
-        QMutexLocker lock(&DatabaseLock::mutex());
         remote->open();
         report(dialog, 35, QStringLiteral("Getting latest version from federation..."));
         Query query(remote);

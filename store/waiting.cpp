@@ -440,11 +440,12 @@ void Waiting::store(WaitingQuery* query, bool markNow)
 void Waiting::remove(WaitingQuery*& query)
 {
     // The game file's mark goes first; while that file is busy the rows stay,
-    // and a stop leaves the statement in hand for the next run.
+    // and a stop leaves the statement in hand for the next run. Each try
+    // waits a moment for the file itself, so the next comes at once: a pause
+    // here would let the backlog grow while the game is being recorded.
     while (query->mark > 0 && !replayFile->clearMark(query->markFile, query->mark)) {
         if (stop)
             return;
-        pause(retryMs);
     }
     {
         QMutexLocker lock(&databaseMutex);
