@@ -5,6 +5,7 @@
 #include "databaselock.h"
 #include "errorcodes.h"
 #include "federationwait.h"
+#include "gameidentity.h"
 #include "gameschema.h"
 #include "loadexception.h"
 #include "progresswidget.h"
@@ -74,6 +75,7 @@ void GameDatabase::unregister()
 void GameDatabase::createTables()
 {
     GameSchema::create(this);
+    GameIdentity::give(this, true);
 }
 
 namespace {
