@@ -4,6 +4,7 @@
 #include "gamedatabase.h"
 #include "gamehandler.h"
 #include "goal.h"
+#include "installsettings.h"
 #include "logger.h"
 #include "onlinestate.h"
 #include "penalty.h"
@@ -287,6 +288,24 @@ bool makeEarlier(const QString& game)
                      QStringLiteral("DROP TABLE applied_marks"));
 }
 
+// The shared federation's settings with a replay that keeps its connection
+// (and what it holds) for ten minutes after the queue has emptied.
+bool keepReplayOn(const QString& path)
+{
+    QFile source(FederationServer::sharedEnvPath());
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray text = source.readAll();
+    text.replace("replayidle=0", "replayidle=600");
+    QFile copy(path);
+    if (!text.contains("replayidle=600") || !copy.open(QIODevice::WriteOnly) || copy.write(text) != text.size())
+        return false;
+    copy.close();
+    InstallSettings::setPath(path);
+    InstallSettings::reload();
+    return InstallSettings::replayIdleSeconds() == 600;
+}
+
 } // namespace
 
 class RemoteMarksTest : public QObject
@@ -314,6 +333,8 @@ private slots:
         QDir::setCurrent(here);
         dir.reset();
         OnlineState::setForcedOffline(false);
+        FederationServer::useShared();
+        InstallSettings::reload();
         FederationLog::stop();
     }
 
@@ -455,6 +476,8 @@ private slots:
                 QCOMPARE(run.stored(), 0);
             }
         } else {
+            // The replay stays on between the two files, as in steady play.
+            QVERIFY(keepReplayOn(dir->filePath(QStringLiteral("env.ini"))));
             Run run(game);
             oldChanges(run.openGame());
             QVERIFY(run.drained());
@@ -510,6 +533,7 @@ private slots:
             run.openGame();
             QVERIFY(run.drained());
             QCOMPARE(run.stored(), 0);
+            QCOMPARE(FederationLog::read(), (QStringList{"I 1 1001", "U 1 1002"}));
             QCOMPARE(countOn(path, QStringLiteral("SELECT COUNT(*) FROM outbox")), 2);
             run.closeGame();
             QVERIFY(onFile(path, QStringLiteral("DROP TRIGGER refuse")));
@@ -551,10 +575,14 @@ private slots:
                                                    "BEGIN SELECT ")
                                     + full));
             OnlineState::setForcedOffline(false);
-            QTRY_VERIFY_WITH_TIMEOUT(run.waiting->problem().contains(QStringLiteral("disk is full")), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(run.waiting->problem().contains(QStringLiteral("disk is full"))
+                                         || !run.waiting->busy(),
+                                     20000);
             QTest::qWait(1500);
             QCOMPARE(FederationLog::read(), (QStringList{"I 1 1001", "U 1 1002"}));
             QVERIFY(run.waiting->busy());
+            QVERIFY2(run.waiting->problem().contains(QStringLiteral("disk is full")),
+                     qPrintable(run.waiting->problem()));
             QVERIFY(run.settingsExec(QStringLiteral("DROP TRIGGER full")));
             QVERIFY(run.drained());
             QCOMPARE(run.waiting->problem(), QString());
