@@ -15,7 +15,6 @@
 #include "waitingquery.h"
 
 #include <QDataStream>
-#include <QSqlError>
 #include <cmath>
 
 namespace GameHandlerHelpers {
@@ -83,8 +82,8 @@ GameHandler::GameHandler(Waiting* waiting, GameDatabase* database, bool sync)
                                 ErrorCode::General);
     // A file of an earlier version gets its identity at its first opening.
     if (GameIdentity::read(database->connection(), QStringLiteral("main"), identity) != GameIdentity::Read::Done)
-        throw DatabaseException(QStringLiteral("The game file couldn't be prepared! Error:\n")
-                                    + database->connection().lastError().text(),
+        throw DatabaseException(QStringLiteral("The game file couldn't be prepared! Error:\nIts identity couldn't "
+                                               "be read."),
                                 ErrorCode::General);
     if (identity.isNull())
         identity = GameIdentity::give(database, false);

@@ -1,8 +1,10 @@
 #include "clocksource.h"
 #include "databaselock.h"
 #include "federationserver.h"
+#include "game.h"
 #include "gamedatabase.h"
 #include "gamehandler.h"
+#include "gamewindow.h"
 #include "goal.h"
 #include "installsettings.h"
 #include "logger.h"
@@ -11,6 +13,7 @@
 #include "player.h"
 #include "query.h"
 #include "remotedatabase.h"
+#include "scratchdatabase.h"
 #include "settingsdatabase.h"
 #include "settingshandler.h"
 #include "waiting.h"
@@ -35,32 +38,14 @@
 
 namespace {
 
-// Runs a statement on a local file through a connection of its own.
-bool onFile(const QString& path, const QString& sql, QVariant* first = nullptr)
+bool onFile(const QString& path, const QString& sql)
 {
-    bool done = false;
-    {
-        QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("probe"));
-        probe.setDatabaseName(path);
-        if (probe.open()) {
-            QSqlQuery query(probe);
-            done = query.exec(sql);
-            if (!done)
-                qWarning("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
-            else if (first && query.next())
-                *first = query.value(0);
-            query.finish();
-        }
-        probe.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("probe"));
-    return done;
+    return GameWindow::onFile(path, sql);
 }
 
 int countOn(const QString& path, const QString& sql)
 {
-    QVariant value;
-    return onFile(path, sql, &value) ? value.toInt() : -1;
+    return GameWindow::fileValue(path, sql).toInt();
 }
 
 // Every change of the game's sheet rows at the federation, in the order it
@@ -175,7 +160,7 @@ public:
         closeGame();
         delete waiting;
         delete settings;
-        drop(settingsFile);
+        ScratchDatabase::drop(settingsFile);
         FederationServer::drop(remote);
     }
 
@@ -202,7 +187,7 @@ public:
         delete handler;
         handler = nullptr;
         if (file)
-            drop(file);
+            ScratchDatabase::drop(file);
         file = nullptr;
     }
 
@@ -233,13 +218,6 @@ public:
         if (!done)
             qWarning("%s", qPrintable(run.errorText()));
         return done;
-    }
-
-    static void drop(Database* database)
-    {
-        const QString name = database->getConnectionName();
-        delete database;
-        QSqlDatabase::removeDatabase(name);
     }
 
     const int gameNr;
