@@ -191,6 +191,19 @@ public:
         file = nullptr;
     }
 
+    // The game opened again once its file no longer refuses (the trigger
+    // dropped): the marks left applied go from the file and the queue.
+    bool reopenedWithout(const QString& trigger)
+    {
+        const QString path = file->getDatabaseName();
+        closeGame();
+        if (!onFile(path, QStringLiteral("DROP TRIGGER ") + trigger))
+            return false;
+        openGame();
+        return drained() && countOn(path, QStringLiteral("SELECT COUNT(*) FROM outbox")) == 0
+               && count(QStringLiteral("SELECT COUNT(*) FROM applied_marks")) == 0;
+    }
+
     bool drained()
     {
         QElapsedTimer t;
@@ -513,12 +526,7 @@ private slots:
             QCOMPARE(run.stored(), 0);
             QCOMPARE(FederationLog::read(), (QStringList{"I 1 1001", "U 1 1002"}));
             QCOMPARE(countOn(path, QStringLiteral("SELECT COUNT(*) FROM outbox")), 2);
-            run.closeGame();
-            QVERIFY(onFile(path, QStringLiteral("DROP TRIGGER refuse")));
-            run.openGame();
-            QVERIFY(run.drained());
-            QCOMPARE(countOn(path, QStringLiteral("SELECT COUNT(*) FROM outbox")), 0);
-            QCOMPARE(run.count(QStringLiteral("SELECT COUNT(*) FROM applied_marks")), 0);
+            QVERIFY(run.reopenedWithout(QStringLiteral("refuse")));
         }
         QCOMPARE(FederationLog::read(), (QStringList{"I 1 1001", "U 1 1002"}));
     }
@@ -573,11 +581,7 @@ private slots:
             QVERIFY(run.drained());
             // The mark the file refused is known as applied.
             QCOMPARE(countOn(path, QStringLiteral("SELECT id FROM outbox")), 2);
-            run.closeGame();
-            QVERIFY(onFile(path, QStringLiteral("DROP TRIGGER full")));
-            run.openGame();
-            QVERIFY(run.drained());
-            QCOMPARE(countOn(path, QStringLiteral("SELECT COUNT(*) FROM outbox")), 0);
+            QVERIFY(run.reopenedWithout(QStringLiteral("full")));
         }
         QCOMPARE(FederationLog::read(), (QStringList{"I 1 1001", "U 1 1002", "U 1 1003"}));
     }
