@@ -4,6 +4,7 @@
 #include "databaseexception.h"
 #include "errorcodes.h"
 #include "federationwait.h"
+#include "gameidentity.h"
 #include "gameschema.h"
 #include "loadexception.h"
 #include "progresswidget.h"
@@ -72,6 +73,7 @@ void GameDatabase::unregister()
 void GameDatabase::createTables()
 {
     GameSchema::create(this);
+    GameIdentity::give(this, true);
 }
 
 namespace {

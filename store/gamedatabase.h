@@ -14,8 +14,8 @@ class SettingsHandler;
 
 // The SQLite file of one game: games/<season>/<number>.sqlite, with "L" after
 // the number for a game kept without the federation (empty access code).
-// A new file gets the game schema at once; an existing one is left untouched
-// until one of the checks or the game handler opens it.
+// A new file gets the game schema and its identity at once; an existing one
+// is left untouched until one of the checks or the game handler opens it.
 class GameDatabase : public LocalDatabase
 {
 public:

@@ -4,6 +4,7 @@
 #include "databaseexception.h"
 #include "errorcodes.h"
 #include "gamedatabase.h"
+#include "gameidentity.h"
 #include "gamehandlerhelpers.h"
 #include "logger.h"
 #include "person.h"
@@ -79,6 +80,13 @@ GameHandler::GameHandler(Waiting* waiting, GameDatabase* database, bool sync)
                                        "AUTOINCREMENT, `query` TEXT NOT NULL, `vals` BLOB NOT NULL)")))
         throw DatabaseException(QStringLiteral("The game file couldn't be prepared! Error:\n") + table.errorText(),
                                 ErrorCode::General);
+    // A file of an earlier version gets its identity at its first opening.
+    if (GameIdentity::read(database->connection(), QStringLiteral("main"), identity) != GameIdentity::Read::Done)
+        throw DatabaseException(QStringLiteral("The game file couldn't be prepared! Error:\nIts identity couldn't "
+                                               "be read."),
+                                ErrorCode::General);
+    if (identity.isNull())
+        identity = GameIdentity::give(database, false);
     queueMarked(true);
 }
 
@@ -150,6 +158,8 @@ QMap<QString, QVariant> GameHandler::placeholdersOf(const QString& sql, const QM
 QString GameHandler::rowChangeForm(QString sql)
 {
     sql.replace(QStringLiteral("`SheetId`"), QStringLiteral("`TavlonId`"));
+    // MariaDB's null-safe equality.
+    sql.replace(QStringLiteral("` IS :"), QStringLiteral("` <=> :"));
     return sql + QStringLiteral(" LIMIT 1");
 }
 
@@ -212,8 +222,10 @@ void GameHandler::queueMarked(bool opening)
         // Read before the marks: a statement replayed in between loses its
         // mark before its row in the queue, so it never looks unqueued.
         bool read = false;
-        queuedMarks = settings->queuedMarks(file, read);
+        QMap<qint64, qint64> applied;
+        queuedMarks = settings->queuedMarks(identity, file, read, applied);
         handedMark = 0;
+        clearApplied(applied);
         if (!read) {
             Query count(database);
             const int marks = count.execText(QStringLiteral("SELECT COUNT(*) FROM `outbox`")) && count.next()
@@ -256,6 +268,7 @@ void GameHandler::queueMarked(bool opening)
         // federation already (its mark not cleared before a kill): the
         // federation is asked.
         statement->lookUpFirst = opening;
+        statement->markGame = identity.id;
         statement->markFile = file;
         statement->mark = marked.first;
         try {
@@ -273,6 +286,30 @@ void GameHandler::queueMarked(bool opening)
         --held;
     }
     waiting->heldMarks.set(file, held, reason);
+}
+
+// The federation has their changes, but the replay couldn't clear them: they
+// count as queued and go now, so that not even a lost queue file brings them
+// back.
+void GameHandler::clearApplied(const QMap<qint64, qint64>& applied)
+{
+    if (applied.isEmpty())
+        return;
+    QList<qint64> cleared;
+    Query clear(database);
+    clear.prepare(QStringLiteral("DELETE FROM `outbox` WHERE `id`=:id"));
+    for (auto it = applied.constBegin(); it != applied.constEnd(); ++it) {
+        clear.bindValue(QStringLiteral(":id"), it.key());
+        if (!clear.exec()) {
+            Logger::instance()->log(QStringLiteral("A change that the federation has couldn't be cleared from the "
+                                                   "game file! Error:\n")
+                                        + clear.errorText(),
+                                    QStringLiteral("DB"));
+            break;
+        }
+        cleared.append(it.value());
+    }
+    settings->forgetAppliedMarks(cleared);
 }
 
 bool GameHandler::select(Query& query, const QString& sql, const QMap<QString, QVariant>& values)

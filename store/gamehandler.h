@@ -1,6 +1,7 @@
 #ifndef GAMEHANDLER_H
 #define GAMEHANDLER_H
 
+#include "gameidentity.h"
 #include "handler.h"
 
 #include <QByteArray>
@@ -258,6 +259,11 @@ private:
     QSet<qint64> queuedMarks;
     qint64 handedMark = 0;
     bool queuedMarksRead = false;
+    // Clears the marks that stayed in the file although the federation has
+    // their changes (mark to its row among the applied ones).
+    void clearApplied(const QMap<qint64, qint64>& applied);
+    // The file's identity, which the links of its queued changes name.
+    GameIdentity identity;
 
     // The values that name the game on every sheet row.
     QMap<QString, QVariant> sheetValues() const;

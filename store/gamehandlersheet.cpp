@@ -32,9 +32,11 @@ const QString penaltyUpdate = QStringLiteral(
     "UPDATE `v4_Tavlon` SET `Licence_A`=:lic, `Time_In`=:timeIn, `Time_Out`=:timeOut, `CodeId`=:code WHERE "
     "`SheetId`=:sheetId AND `Sport`=:sport AND `Season`=:season AND `GameNumber`=:gameNr AND `Comp`=:comp AND "
     "`Team`=:team AND `Tab`=:tab");
+// A penalty without a code has none in its row: the comparison is null-safe
+// (the federation's form says so its own way).
 const QString penaltyDelete = QStringLiteral(
     "DELETE FROM `v4_Tavlon` WHERE `SheetId`=:sheetId AND `Sport`=:sport AND `Season`=:season AND "
-    "`GameNumber`=:gameNr AND `Comp`=:comp AND `Tab`=:tab AND `Team`=:team AND `CodeId`=:code");
+    "`GameNumber`=:gameNr AND `Comp`=:comp AND `Tab`=:tab AND `Team`=:team AND `CodeId` IS :code");
 const QString goalieInsert = QStringLiteral(
     "INSERT INTO `v4_Tavlon` (`Sport`, `Season`, `GameNumber`, `Comp`, `Team`, `Tab`, `CodeId`, `Time`, "
     "`Licence_A`, `Licence_B`) VALUES (:sport, :season, :gameNr, :comp, :team, :tab, :code, :time, :licA, :licB)");

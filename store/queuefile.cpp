@@ -4,8 +4,10 @@
 #include "errorcodes.h"
 #include "exceptions.h"
 #include "gamefilelock.h"
+#include "gameidentity.h"
 #include "logger.h"
 #include "query.h"
+#include "waitingquery.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -36,7 +38,7 @@ void QueueFile::afterOpen()
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA busy_timeout=5000"));
     pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-    attached.clear();
+    attached = false;
     removals.clear();
 }
 
@@ -99,36 +101,64 @@ void QueueFile::abandon(const QString& label, const QString& error)
 // A statement's mark goes before its rows: killed in between, the statement
 // is replayed from the queue as after any kill; the other way round a lost
 // queue file would bring back a change that the federation has. A file that
-// is gone or refuses the change is logged and passed over (its marks would be
-// queued again at an opening; a sheet insert is then looked up).
-bool QueueFile::clearMark(const QString& file, qint64 mark)
+// is gone, or was made anew at its place, took the mark with it; one that
+// refuses the change keeps the mark, and the caller notes it as applied.
+QueueFile::Clearing QueueFile::clearMark(const QString& game, const QString& file, qint64 mark)
 {
     try {
         open();
     } catch (const Exceptions&) {
-        return true;
+        return Clearing::Stays;
     }
-    const QString label = QStringLiteral("The mark of a replayed change couldn't be cleared in ") + file;
-    if (attached != file) {
-        if (!attached.isEmpty()) {
-            QSqlQuery detach(db);
-            detach.exec(QStringLiteral("DETACH DATABASE `game`"));
-            attached.clear();
-        }
-        // Attaching would make a missing file.
-        if (!QFile::exists(file)) {
-            Logger::instance()->log(label + QStringLiteral(": the file is gone."), QStringLiteral("DB"));
-            return true;
-        }
+    auto detach = [this] {
+        QSqlQuery detach(db);
+        attached = !detach.exec(QStringLiteral("DETACH DATABASE `game`"));
+    };
+    if (attached)
+        detach();
+    // The file lies beside the settings file, wherever the folder has gone.
+    // It is attached for each mark: a file deleted and made again at its
+    // place would otherwise stay attached as it was.
+    const QString place = GameIdentity::placeOf(databaseName, file);
+    const QString label = QStringLiteral("The mark of a replayed change couldn't be cleared in ") + place;
+    // Attaching would make a missing file.
+    if (!QFile::exists(place)) {
+        Logger::instance()->log(label + QStringLiteral(": the file is gone."), QStringLiteral("DB"));
+        return Clearing::Done;
+    }
+    {
         QSqlQuery attach(db);
         attach.prepare(QStringLiteral("ATTACH DATABASE :file AS `game`"));
-        attach.bindValue(QStringLiteral(":file"), file);
+        attach.bindValue(QStringLiteral(":file"), place);
         if (!attach.exec()) {
             Logger::instance()->log(label + QStringLiteral("! Error:\n") + attach.lastError().text(),
                                     QStringLiteral("DB"));
-            return true;
+            return Clearing::Stays;
         }
-        attached = file;
+    }
+    attached = true;
+    const Clearing clearing = clearAttached(game, file, place, mark, label);
+    detach();
+    return clearing;
+}
+
+QueueFile::Clearing QueueFile::clearAttached(const QString& game, const QString& file, const QString& place,
+                                             qint64 mark, const QString& label)
+{
+    GameIdentity identity;
+    switch (GameIdentity::read(db, QStringLiteral("game"), identity)) {
+    case GameIdentity::Read::Busy:
+        return Clearing::Busy;
+    case GameIdentity::Read::Failed:
+        Logger::instance()->log(label + QStringLiteral(": the file's identity couldn't be read."),
+                                QStringLiteral("DB"));
+        return Clearing::Stays;
+    case GameIdentity::Read::Done:
+        break;
+    }
+    if (!identity.isNamedBy(game, file, place)) {
+        Logger::instance()->log(label + QStringLiteral(": the file there was made anew."), QStringLiteral("DB"));
+        return Clearing::Done;
     }
     // A short wait for the file's turn. The window's thread holds the turn
     // while it writes a change, and a wait for it ends as soon as the change
@@ -164,9 +194,24 @@ bool QueueFile::clearMark(const QString& file, qint64 mark)
         QThread::usleep(markStepUs);
     }
     pragma.exec(QStringLiteral("PRAGMA busy_timeout=5000"));
-    if (error.isValid() && !busy)
-        Logger::instance()->log(label + QStringLiteral("! Error:\n") + error.text(), QStringLiteral("DB"));
-    return !error.isValid() || !busy;
+    if (!error.isValid())
+        return Clearing::Done;
+    if (busy)
+        return Clearing::Busy;
+    Logger::instance()->log(label + QStringLiteral("! Error:\n") + error.text(), QStringLiteral("DB"));
+    return Clearing::Stays;
+}
+
+void QueueFile::keepApplied(const WaitingQuery* query, const QString& label)
+{
+    QSqlQuery keep(db);
+    keep.prepare(QStringLiteral("INSERT INTO `applied_marks` (`game`, `file`, `mark`) VALUES (:game, :file, :mark)"));
+    keep.bindValue(QStringLiteral(":game"),
+                   query->markGame.isEmpty() ? QVariant(QVariant::String) : QVariant(query->markGame));
+    keep.bindValue(QStringLiteral(":file"), query->markFile);
+    keep.bindValue(QStringLiteral(":mark"), query->mark);
+    if (!keep.exec())
+        abandon(label, keep.lastError().text().simplified() + QStringLiteral("\nIn: ") + keep.lastQuery());
 }
 
 // The statement's row goes, and with a mark the mark's link, in one
@@ -175,8 +220,10 @@ bool QueueFile::clearMark(const QString& file, qint64 mark)
 // statement is known only by its row, and row ids are not used again before
 // that, so what stays is never read; a replayed statement thus writes one
 // table, or two. The statements are prepared once per connection.
-void QueueFile::removeStatement(qint64 id, bool marked)
+void QueueFile::removeStatement(const WaitingQuery* query, bool markStays)
 {
+    const qint64 id = query->sheetId;
+    const bool marked = query->mark > 0;
     open();
     const QString label = QStringLiteral("Couldn't remove a replayed statement! Error:\n");
     if (removals.empty()) {
@@ -205,12 +252,15 @@ void QueueFile::removeStatement(qint64 id, bool marked)
         throw DatabaseException(label + db.lastError().text(), ErrorCode::General);
     for (const auto& remove : removals)
         run(*remove);
+    if (markStays)
+        keepApplied(query, label);
     if (!db.commit())
         abandon(label, db.lastError().text());
 }
 
-void QueueFile::setAside(qint64 id, const QString& error, const QDateTime& when)
+void QueueFile::setAside(const WaitingQuery* query, bool markStays, const QString& error, const QDateTime& when)
 {
+    const qint64 id = query->sheetId;
     open();
     const QString label = QStringLiteral("Couldn't set a refused statement aside! Error:\n");
     if (!db.transaction())
@@ -243,6 +293,8 @@ void QueueFile::setAside(qint64 id, const QString& error, const QDateTime& when)
         if (!remove.exec())
             abandon(label, remove.errorText());
     }
+    if (markStays && query->mark > 0)
+        keepApplied(query, label);
     if (!db.commit())
         abandon(label, db.lastError().text());
 }

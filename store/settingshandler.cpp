@@ -6,6 +6,7 @@
 #include "databaseexception.h"
 #include "databaselock.h"
 #include "errorcodes.h"
+#include "gameidentity.h"
 #include "loadexception.h"
 #include "progresswidget.h"
 #include "query.h"
@@ -253,7 +254,10 @@ QList<WaitingQuery*> SettingsHandler::loadWaitingQueries()
     values.prepare(QStringLiteral("SELECT `key`, `value` FROM waiting_values WHERE qid=:qid"));
     // A file from before the marks has no such table: then none has a mark.
     Query marks(database);
-    const bool marked = marks.prepare(QStringLiteral("SELECT `file`, `mark` FROM `waiting_marks` WHERE `qid`=:qid"));
+    bool marked = marks.prepare(QStringLiteral("SELECT `file`, `mark`, `game` FROM `waiting_marks` WHERE `qid`=:qid"));
+    // One of an earlier version, without the files' identities.
+    if (!marked)
+        marked = marks.prepare(QStringLiteral("SELECT `file`, `mark`, NULL FROM `waiting_marks` WHERE `qid`=:qid"));
     Query statements(database);
     if (!statements.execText(QStringLiteral("SELECT `id`, `query` FROM waiting_query ORDER BY id ASC")))
         return result;
@@ -280,6 +284,7 @@ QList<WaitingQuery*> SettingsHandler::loadWaitingQueries()
         if (marked && marks.exec() && marks.next()) {
             query->markFile = marks.value(0).toString();
             query->mark = marks.value(1).toLongLong();
+            query->markGame = marks.value(2).toString();
         }
         result.append(query);
     }
@@ -337,19 +342,40 @@ void SettingsHandler::clearWrongTries(const QString& kind, int license)
                     values);
 }
 
-QSet<qint64> SettingsHandler::queuedMarks(const QString& file, bool& read)
+QSet<qint64> SettingsHandler::queuedMarks(const GameIdentity& game, const QString& file, bool& read,
+                                          QMap<qint64, qint64>& applied)
 {
     QMutexLocker lock(&DatabaseLock::mutex());
     QSet<qint64> marks;
+    applied.clear();
+    // One statement, so that a mark whose link turns into an applied one in
+    // the meantime is seen as one or the other.
     Query select(database);
-    select.prepare(QStringLiteral("SELECT `mark` FROM `waiting_marks` WHERE `file`=:file"));
-    select.bindValue(QStringLiteral(":file"), file);
     read = false;
     try {
-        read = select.exec();
+        read = select.execText(QStringLiteral("SELECT `game`, `file`, `mark`, 0 FROM `waiting_marks` UNION ALL SELECT "
+                                              "`game`, `file`, `mark`, `rowid` FROM `applied_marks`"));
     } catch (const Exceptions&) {
     }
-    while (read && select.next())
-        marks.insert(select.value(0).toLongLong());
+    while (read && select.next()) {
+        if (!game.isNamedBy(select.value(0).toString(), select.value(1).toString(), file))
+            continue;
+        const qint64 mark = select.value(2).toLongLong();
+        marks.insert(mark);
+        if (select.value(3).toLongLong() > 0)
+            applied.insert(mark, select.value(3).toLongLong());
+    }
     return marks;
+}
+
+void SettingsHandler::forgetAppliedMarks(const QList<qint64>& rows)
+{
+    QMutexLocker lock(&DatabaseLock::mutex());
+    Query remove(database);
+    remove.prepare(QStringLiteral("DELETE FROM `applied_marks` WHERE `rowid`=:row"));
+    for (qint64 row : rows) {
+        remove.bindValue(QStringLiteral(":row"), row);
+        if (!remove.exec())
+            return;
+    }
 }

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 
+class GameIdentity;
 class Query;
 class RemoteDatabase;
 class Settings;
@@ -49,9 +50,15 @@ public:
     // The statements still queued from earlier runs, oldest first; the caller
     // owns them until it hands them to the queue.
     QList<WaitingQuery*> loadWaitingQueries();
-    // The marks of a game file whose statements the queue holds; read is
-    // false when the queue couldn't be read.
-    QSet<qint64> queuedMarks(const QString& file, bool& read);
+    // The marks of a game file (its identity and path) whose statements the
+    // queue holds, and those whose change the federation has although the
+    // mark stayed in the file (applied: mark to its row among them). Read
+    // is false when the queue couldn't be read.
+    QSet<qint64> queuedMarks(const GameIdentity& game, const QString& file, bool& read,
+                             QMap<qint64, qint64>& applied);
+    // Forgets applied marks (their rows) once cleared from their file; one
+    // that stays is cleared again at the next opening, which does no harm.
+    void forgetAppliedMarks(const QList<qint64>& rows);
 
     // Wrong entries in a row of one kind (PIN, unlock code) of a licence and
     // the wait they started (until, in ms since 1970 UTC, and its length);

@@ -15,6 +15,7 @@
 #include "waitingquery.h"
 
 #include <QElapsedTimer>
+#include <QSqlRecord>
 #include <QSqlError>
 
 namespace {
@@ -70,9 +71,17 @@ Waiting::Waiting(RemoteDatabase* remote, SettingsHandler* settings, QObject* par
     create.execText(QStringLiteral("CREATE TABLE IF NOT EXISTS `waiting_refused_values` (`rid` INTEGER NOT NULL, "
                                    "`key` TEXT NOT NULL, `value` BLOB default NULL, CONSTRAINT `RefusedKey` UNIQUE "
                                    "(`rid`, `key`))"));
-    // The game file's mark of each statement that has one.
+    // The game file's mark of each statement that has one, with the file's
+    // identity; a link of an earlier version has none.
     create.execText(QStringLiteral("CREATE TABLE IF NOT EXISTS `waiting_marks` (`qid` INTEGER PRIMARY KEY, `file` "
-                                   "TEXT NOT NULL, `mark` INTEGER NOT NULL)"));
+                                   "TEXT NOT NULL, `mark` INTEGER NOT NULL, `game` TEXT)"));
+    if (!settingsDatabase->connection().record(QStringLiteral("waiting_marks")).contains(QStringLiteral("game")))
+        create.execText(QStringLiteral("ALTER TABLE `waiting_marks` ADD COLUMN `game` TEXT"));
+    // Marks that stayed in their game file although the federation is done
+    // with their change; the next opening of the file clears them. Kept when
+    // the queue empties.
+    create.execText(QStringLiteral("CREATE TABLE IF NOT EXISTS `applied_marks` (`game` TEXT, `file` TEXT NOT NULL, "
+                                   "`mark` INTEGER NOT NULL)"));
 }
 
 Waiting::~Waiting()
@@ -240,7 +249,8 @@ void Waiting::idle()
 // being stopped, so shut-down waits out one timeout at most.
 Waiting::Attempt Waiting::execute()
 {
-    if (!current)
+    // Applied already: only its removal is left, never a second send.
+    if (!current || current->applied)
         return Attempt::Done;
     if (stop)
         return Attempt::Retry;
@@ -419,10 +429,13 @@ void Waiting::store(WaitingQuery* query, bool markNow)
     }
     if (query->mark > 0) {
         Query mark(settingsDatabase);
-        mark.prepare(QStringLiteral("INSERT INTO `waiting_marks` (`qid`, `file`, `mark`) VALUES (:qid, :file, :mark)"));
+        mark.prepare(QStringLiteral("INSERT INTO `waiting_marks` (`qid`, `file`, `mark`, `game`) VALUES (:qid, :file, "
+                                    ":mark, :game)"));
         mark.bindValue(QStringLiteral(":qid"), id);
         mark.bindValue(QStringLiteral(":file"), query->markFile);
         mark.bindValue(QStringLiteral(":mark"), query->mark);
+        mark.bindValue(QStringLiteral(":game"),
+                       query->markGame.isEmpty() ? QVariant(QVariant::String) : QVariant(query->markGame));
         if (!mark.exec())
             fail(mark.errorText());
     }
@@ -437,25 +450,51 @@ void Waiting::store(WaitingQuery* query, bool markNow)
 // the updates and deletes set values or match one row by its id, so doing
 // them again changes nothing in the end. The replay's own connection commits
 // without a sync: the write-ahead log keeps it through a killed program.
+//
+// Until its rows are gone the statement stays in hand, known as applied:
+// sending the next one first could put an older change of a row back over a
+// newer one when this one is replayed after a restart.
 void Waiting::remove(WaitingQuery*& query)
 {
+    query->applied = true;
     // The game file's mark goes first; while that file is busy the rows stay,
     // and a stop leaves the statement in hand for the next run. Each try
     // waits a moment for the file itself, so the next comes at once: a pause
     // here would let the backlog grow while the game is being recorded.
-    while (query->mark > 0 && !replayFile->clearMark(query->markFile, query->mark)) {
+    bool markStays = false;
+    bool markDone = query->mark <= 0;
+    bool told = false;
+    for (;;) {
+        if (!markDone) {
+            const QueueFile::Clearing clearing =
+                replayFile->clearMark(query->markGame, query->markFile, query->mark);
+            if (clearing == QueueFile::Clearing::Busy) {
+                if (stop)
+                    return;
+                continue;
+            }
+            markStays = clearing == QueueFile::Clearing::Stays;
+            markDone = true;
+        }
+        QString failure;
+        {
+            QMutexLocker lock(&databaseMutex);
+            try {
+                replayFile->removeStatement(query, markStays);
+            } catch (const Exceptions& e) {
+                failure = e.message;
+            }
+        }
+        if (failure.isEmpty())
+            break;
+        setProblem(QStringLiteral("A replayed statement couldn't be removed from the queue: ") + failure);
+        told = true;
         if (stop)
             return;
+        pause(retryMs);
     }
-    {
-        QMutexLocker lock(&databaseMutex);
-        try {
-            replayFile->removeStatement(query->sheetId, query->mark > 0);
-        } catch (const Exceptions&) {
-            // Logged where it was raised; the statement has reached the
-            // federation and leaves memory all the same.
-        }
-    }
+    if (told)
+        setProblem(QString());
     forget(query);
 }
 
@@ -465,12 +504,15 @@ bool Waiting::setAside(WaitingQuery*& query)
 {
     const QString message =
         QStringLiteral("The federation refused a statement for its values; it was set aside: ") + refusal;
-    if (query->mark > 0 && !replayFile->clearMark(query->markFile, query->mark))
+    const QueueFile::Clearing clearing = query->mark > 0
+                                             ? replayFile->clearMark(query->markGame, query->markFile, query->mark)
+                                             : QueueFile::Clearing::Done;
+    if (clearing == QueueFile::Clearing::Busy)
         return false;
     {
         QMutexLocker lock(&databaseMutex);
         try {
-            replayFile->setAside(query->sheetId, refusal, ClockSource::now());
+            replayFile->setAside(query, clearing == QueueFile::Clearing::Stays, refusal, ClockSource::now());
         } catch (const Exceptions& e) {
             setProblem(QStringLiteral("A refused statement couldn't be set aside: ") + e.message);
             return false;

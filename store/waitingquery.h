@@ -21,11 +21,15 @@ public:
     // again from the game file after a kill): looked up there before it is
     // sent, in this run and after a restart.
     bool lookUpFirst = false;
-    // The game file's mark of this change and the file: cleared there once
-    // the federation has the change, so that a lost queue file loses
-    // nothing. 0 for a statement without a mark.
+    // The game file's mark of this change, the file's identity and its path
+    // when the change was queued: cleared there once the federation has the
+    // change, so that a lost queue file loses nothing. 0 for a statement
+    // without a mark; no identity for a link of an earlier version.
+    QString markGame;
     QString markFile;
     qint64 mark = 0;
+    // The federation has it; only its removal from the queue is left.
+    bool applied = false;
 };
 
 #endif // WAITINGQUERY_H

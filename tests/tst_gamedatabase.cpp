@@ -130,7 +130,9 @@ private slots:
         auto* created = new GameDatabase(57, QString());
         QVERIFY(!created->isOpen());
         created->open();
-        QCOMPARE(count(created, "SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name<>'sqlite_sequence'"), 7);
+        QCOMPARE(count(created, "SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name<>'sqlite_sequence'"), 8);
+        // Made here: its identity says so.
+        QCOMPARE(count(created, "SELECT COUNT(*) FROM file_identity WHERE made=1 AND length(identity)=36"), 1);
         QCOMPARE(count(created, "SELECT COUNT(*) FROM sqlite_master WHERE type='view'"), 9);
         QCOMPARE(count(created, "SELECT COUNT(*) FROM timer WHERE period=1 AND time='00:00:00'"), 1);
         Query(created).execText(QStringLiteral("DELETE FROM timer"));

@@ -55,7 +55,7 @@ const QString penaltyUpdate = QStringLiteral(
     "`Team`=:team AND `Tab`=:tab LIMIT 1");
 const QString penaltyDelete = QStringLiteral(
     "DELETE FROM `v4_Tavlon` WHERE `TavlonId`=:sheetId AND `Sport`=:sport AND `Season`=:season AND "
-    "`GameNumber`=:gameNr AND `Comp`=:comp AND `Tab`=:tab AND `Team`=:team AND `CodeId`=:code LIMIT 1");
+    "`GameNumber`=:gameNr AND `Comp`=:comp AND `Tab`=:tab AND `Team`=:team AND `CodeId` <=> :code LIMIT 1");
 const QString goalieInsert = QStringLiteral(
     "INSERT INTO `v4_Tavlon` (`Sport`, `Season`, `GameNumber`, `Comp`, `Team`, `Tab`, `CodeId`, `Time`, "
     "`Licence_A`, `Licence_B`, `TavlonId`) VALUES (:sport, :season, :gameNr, :comp, :team, :tab, :code, :time, "
