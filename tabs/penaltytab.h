@@ -4,6 +4,7 @@
 #include "tab.h"
 
 #include <QMap>
+#include <QSet>
 
 class Penalty;
 class PenaltyInfo;
@@ -36,6 +37,11 @@ public:
     // companion of its Match Penalty and hands it to the timers while the
     // built-in scoreboard is on (else it is deleted).
     void takeLocalPenalty(int index);
+    // While the built-in scoreboard is on: hands every open penalty of the
+    // list to the timers, each Match Penalty with its companion (made now
+    // when it has none yet), as a loaded game does. A companion goes to the
+    // timers once per opening; the timers hold a penalty only once.
+    void handOverOpenPenalties();
     bool confirmDelete(Penalty* penalty);
     void loadHelpTable() override;
     void setFontSize(const float& size) override;
@@ -76,6 +82,8 @@ private:
 
     // Match Penalty's sheet id -> the record of its stored companion (owned).
     QMap<qint64, Penalty*> companions;
+    // The Match Penalties whose companion the timers have had.
+    QSet<qint64> handedCompanions;
 };
 
 #endif // PENALTYTAB_H
