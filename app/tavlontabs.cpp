@@ -160,7 +160,7 @@ void Tavlon::loadTeamTabs(bool visiting)
         }
     }
     // A Match Penalty recorded while the scoreboard was off gets its companion.
-    penalties->handOverOpenPenalties();
+    penalties->handOverPenalties(!game->ended);
 
     auto* changes = tabAt<GoalieChangeTab>(tabs, GoalieChangesTabIndex);
     for (int i = 0; i < team->goalieChanges.size(); ++i)
@@ -178,7 +178,7 @@ void Tavlon::handOverPenalties()
 {
     for (bool visiting : {false, true})
         if (auto* penalties = tabAt<PenaltyTab>(visiting ? teamTabsB : teamTabsA, PenaltiesTabIndex))
-            penalties->handOverOpenPenalties();
+            penalties->handOverPenalties(game && game->started && !game->ended && !stopRowWritten);
 }
 
 void Tavlon::updateScoreA()

@@ -74,7 +74,8 @@ bool PenaltyTimerTab::isExempt(int type) const
 
 bool PenaltyTimerTab::startsLater(const Penalty* penalty, float t)
 {
-    return penalty->timeIn >= 0 && t < penalty->timeIn;
+    // Its own start, or without one the time it was given.
+    return t < (penalty->timeIn >= 0 ? penalty->timeIn : penalty->time);
 }
 
 bool PenaltyTimerTab::pastInlineThreshold(float t) const
@@ -219,12 +220,25 @@ void PenaltyTimerTab::checkWaitingQueue()
 void PenaltyTimerTab::updateTimers()
 {
     const float t = gameTime();
-    for (const PenaltyTimer* timer : qAsConst(awaitingStart)) {
-        if (!startsLater(timer->penalty, t)) {
-            checkWaitingQueue();
-            break;
+    bool due = false;
+    for (int k = 0; k < awaitingStart.size();) {
+        Penalty* penalty = awaitingStart.at(k)->penalty;
+        if (startsLater(penalty, t)) {
+            ++k;
+            continue;
         }
+        due = true;
+        if (penalty->timeIn >= 0) {
+            ++k;
+            continue;
+        }
+        // Without a start of its own it queues as one given just now.
+        awaitingStart.remove(k);
+        if (!penalty->startNow)
+            queue.append(penalty);
     }
+    if (due)
+        checkWaitingQueue();
     int row = 0;
     while (row < running.size()) {
         PenaltyTimer* timer = running.at(row);

@@ -100,13 +100,13 @@ void PenaltyTab::takeLocalPenalty(int index)
     }
 }
 
-void PenaltyTab::handOverOpenPenalties()
+void PenaltyTab::handOverPenalties(bool inPlay)
 {
     if (!scoreboard())
         return;
-    const QVector<Penalty*> open = team->penalties;
-    for (Penalty* penalty : open) {
-        if (penalty->noSync || penalty->timeOut >= 0)
+    const QVector<Penalty*> listed = team->penalties;
+    for (Penalty* penalty : listed) {
+        if (penalty->noSync)
             continue;
         emit newPenalty(penalty);
         if (penalty->type != Penalty::MatchPenalty || handedCompanions.contains(penalty->sheetId))
@@ -114,7 +114,7 @@ void PenaltyTab::handOverOpenPenalties()
         if (const Penalty* record = companions.value(penalty->sheetId, nullptr)) {
             handedCompanions.insert(penalty->sheetId);
             announceCompanion(new Penalty(*record));
-        } else {
+        } else if (inPlay) {
             // Recorded while the scoreboard was off: its timer needs one.
             addCompanion(penalty);
         }

@@ -37,11 +37,12 @@ public:
     // companion of its Match Penalty and hands it to the timers while the
     // built-in scoreboard is on (else it is deleted).
     void takeLocalPenalty(int index);
-    // While the built-in scoreboard is on: hands every open penalty of the
-    // list to the timers, each Match Penalty with its companion (made now
-    // when it has none yet), as a loaded game does. A companion goes to the
+    // While the built-in scoreboard is on: hands every penalty of the list
+    // to the timers, each Match Penalty with its companion, as a loaded game
+    // does; in a game still played a Match Penalty recorded while the
+    // scoreboard was off gets its companion now. A companion goes to the
     // timers once per opening; the timers hold a penalty only once.
-    void handOverOpenPenalties();
+    void handOverPenalties(bool inPlay);
     bool confirmDelete(Penalty* penalty);
     void loadHelpTable() override;
     void setFontSize(const float& size) override;
