@@ -367,6 +367,42 @@ private:
         acknowledge(QStringLiteral("timeout"), visiting, called->sheetId);
     }
 
+    // The child's clock and the built-in scoreboard (the panel runs and
+    // stores the clock); the game opened, signed by both coaches, started.
+    void startGameInChild()
+    {
+        ClockSource::setElapsedSource([] { return childMs; });
+        {
+            Preferences preferences;
+            preferences.setScoreboard(true);
+        }
+        STEP(startWindow());
+        QVERIFY(window->controlpanel && window->controlpanel->clock);
+        STEP(sign(false));
+        STEP(sign(true));
+        QString report;
+        QVERIFY2(GameWindow::start(window, &report), qPrintable(report));
+    }
+
+    // The killed program's connections have gone: what it had sent is
+    // applied or dropped.
+    bool noConnectionLeft() const
+    {
+        QString count;
+        const QString sql = QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER='tavlon'");
+        return server->rootExec(sql, &count) && count.trimmed() == QStringLiteral("0");
+    }
+
+    // The queue has sent everything.
+    bool drained() const
+    {
+        if (window->waiting->isRunning() || window->waiting->remaining() > 0)
+            return false;
+        QMutexLocker lock(&DatabaseLock::mutex());
+        const auto count = rows(window->settingsDatabase, QStringLiteral("SELECT COUNT(*) FROM waiting_query"));
+        return count.value(0).value(0) == QStringLiteral("0");
+    }
+
     // Runs the clock for ms and waits for the panel's tick to store it.
     void runClock(qint64 ms, bool stop)
     {
@@ -435,22 +471,8 @@ private slots:
     {
         if (!childMode)
             QSKIP("run by killedInTheMiddleOfAGame");
-        ClockSource::setElapsedSource([] { return childMs; });
-        {
-            // The built-in scoreboard: the panel runs and stores the clock.
-            Preferences preferences;
-            preferences.setScoreboard(true);
-        }
-        STEP(startWindow());
+        STEP(startGameInChild());
         Controlpanel* panel = window->controlpanel;
-        QVERIFY(panel && panel->clock);
-
-        STEP(sign(false));
-        STEP(sign(true));
-        {
-            QString report;
-            QVERIFY2(GameWindow::start(window, &report), qPrintable(report));
-        }
         for (bool visiting : {false, true}) {
             const Team* team = visiting ? window->teamB : window->teamA;
             QCOMPARE(team->goalieChanges.size(), 1);
@@ -503,20 +525,8 @@ private slots:
     {
         if (!childMode)
             QSKIP("run by killedInTheShootOut");
-        ClockSource::setElapsedSource([] { return childMs; });
-        {
-            Preferences preferences;
-            preferences.setScoreboard(true);
-        }
-        STEP(startWindow());
+        STEP(startGameInChild());
         Controlpanel* panel = window->controlpanel;
-        QVERIFY(panel && panel->clock);
-        STEP(sign(false));
-        STEP(sign(true));
-        {
-            QString report;
-            QVERIFY2(GameWindow::start(window, &report), qPrintable(report));
-        }
         STEP(runClock(450000, true));
         STEP(goal(true, QStringLiteral("6"), QStringLiteral("-")));
         QCOMPARE(window->teamA->goals.size(), window->teamB->goals.size());
@@ -583,12 +593,6 @@ private slots:
         QVERIFY2(said.contains("ACK shot 1:0\nACK shot 1:1\nACK shot 2:1\nDONE\n"), qPrintable(told));
         ::kill(pid_t(program.processId()), SIGKILL);
         QVERIFY(program.waitForFinished(30000));
-        auto noConnectionLeft = [&] {
-            QString count;
-            const QString sql =
-                QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER='tavlon'");
-            return server->rootExec(sql, &count) && count.trimmed() == QStringLiteral("0");
-        };
         QTRY_VERIFY_WITH_TIMEOUT(noConnectionLeft(), 30000);
 
         {
@@ -618,13 +622,6 @@ private slots:
         QVERIFY(!action(window, "actionOvertime")->isEnabled());
         QVERIFY(action(window, "actionPenalty_Shots")->isEnabled());
 
-        auto drained = [&] {
-            if (window->waiting->isRunning() || window->waiting->remaining() > 0)
-                return false;
-            QMutexLocker lock(&DatabaseLock::mutex());
-            const auto count = rows(window->settingsDatabase, QStringLiteral("SELECT COUNT(*) FROM waiting_query"));
-            return count.value(0).value(0) == QStringLiteral("0");
-        };
         auto federationGoals = [] {
             return federationRows(QStringLiteral("SELECT Team, CodeId, Time FROM v4_Tavlon WHERE Season=2425 AND "
                                                  "GameNumber=1234 AND Tab=1 ORDER BY TavlonId"));
@@ -780,12 +777,6 @@ private slots:
         }
         // A statement that the killed program had sent is applied (or
         // dropped) before the restart asks whether it arrived.
-        auto noConnectionLeft = [&] {
-            QString count;
-            const QString sql =
-                QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER='tavlon'");
-            return server->rootExec(sql, &count) && count.trimmed() == QStringLiteral("0");
-        };
         QTRY_VERIFY_WITH_TIMEOUT(noConnectionLeft(), 30000);
 
         // The queue's own file lost: the changes still come back from the
@@ -857,13 +848,6 @@ private slots:
 
         // The queue empties; then the federation holds every row of the
         // file once under its local id, and nothing else.
-        auto drained = [&] {
-            if (window->waiting->isRunning() || window->waiting->remaining() > 0)
-                return false;
-            QMutexLocker lock(&DatabaseLock::mutex());
-            const auto count = rows(window->settingsDatabase, QStringLiteral("SELECT COUNT(*) FROM waiting_query"));
-            return count.value(0).value(0) == QStringLiteral("0");
-        };
         QTRY_VERIFY_WITH_TIMEOUT(drained(), 90000);
         QCOMPARE(window->waiting->problem(), QString());
         // Each mark went once its change had arrived.

@@ -508,6 +508,23 @@ private:
                && GameWindow::fileValue(settingsPath, QStringLiteral("SELECT COUNT(*) FROM waiting_query")).toInt() == 0;
     }
 
+    // Game > End > Unfinished stopped at the time given while the calendar
+    // refuses the end (a trigger "refuse" that the caller drops): the stop
+    // row is written, the end is not.
+    void stopWithRefusedEnd(int period, int minute, int second)
+    {
+        QVERIFY(fileExec(path, QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF GameEnd ON v2_cal "
+                                              "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        ModalAnswerer answer;
+        answerStop(answer, window, period, minute, second);
+        answer.expect("Spectators").fill("lineEdit", "80").press("Ok");
+        answer.expect("ErrorBox").containing("refused").press(QMessageBox::Ok);
+        action(window, "actionUnfinished")->trigger();
+        QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        QVERIFY(!window->game->ended);
+        QCOMPARE(rowsOf(path, QStringLiteral("UEND")), 1);
+    }
+
     void expectNoGame()
     {
         QVERIFY(!window->game);
@@ -881,19 +898,8 @@ private slots:
         QFETCH(bool, reopen);
         openWindow();
         startGame();
-        QVERIFY(fileExec(path, QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF GameEnd ON v2_cal "
-                                              "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
-        {
-            ModalAnswerer answer;
-            answerStop(answer, window, 2, 12, 30);
-            answer.expect("Spectators").fill("lineEdit", "80").press("Ok");
-            answer.expect("ErrorBox").containing("refused").press(QMessageBox::Ok);
-            action(window, "actionUnfinished")->trigger();
-            QVERIFY2(answer.verify(), qPrintable(answer.report()));
-        }
-        QVERIFY(!window->game->ended);
+        stopWithRefusedEnd(2, 12, 30);
         expectOnlyUnfinishedEnd();
-        QCOMPARE(rowsOf(path, QStringLiteral("UEND")), 1);
         QCOMPARE(queuedWith(window, QStringLiteral("UEND")), 1);
         QCOMPARE(queuedText(window, QStringLiteral("`GameEnd`=:time")), 0);
 
@@ -1435,18 +1441,7 @@ private slots:
         QString report;
         QVERIFY2(GameWindow::start(window, &report), qPrintable(report));
         runPanelTo(10 * 60 + 20);
-        QVERIFY(fileExec(path, QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF GameEnd ON v2_cal "
-                                              "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
-        {
-            ModalAnswerer answer;
-            answerStop(answer, window, 1, 10, 15);
-            answer.expect("Spectators").fill("lineEdit", "80").press("Ok");
-            answer.expect("ErrorBox").containing("refused").press(QMessageBox::Ok);
-            action(window, "actionUnfinished")->trigger();
-            QVERIFY2(answer.verify(), qPrintable(answer.report()));
-        }
-        QVERIFY(!window->game->ended);
-        QCOMPARE(rowsOf(path, QStringLiteral("UEND")), 1);
+        stopWithRefusedEnd(1, 10, 15);
         if (reopen) {
             QVERIFY(fileExec(path, QStringLiteral("DROP TRIGGER refuse")));
             window->closeGame();
