@@ -1425,12 +1425,7 @@ private slots:
     // The stop of an unfinished game is written, its end refused: from then
     // on the panel stands at the stop and takes no goal, penalty, time-out or
     // clock start, in this opening and the next. The retry ends the game.
-    void stoppedGameTakesNothingOnThePanel_data()
-    {
-        QTest::addColumn<bool>("reopen");
-        QTest::newRow("same opening") << false;
-        QTest::newRow("game opened again") << true;
-    }
+    void stoppedGameTakesNothingOnThePanel_data() { unfinishedRetryAfterFailedEnd_data(); }
     void stoppedGameTakesNothingOnThePanel()
     {
         QFETCH(bool, reopen);
