@@ -537,6 +537,7 @@ void Tavlon::on_actionPreferences_triggered()
     updateActions();
     if (controlpanel)
         controlpanel->useScoreboard(preferences->scoreboard);
+    handOverPenalties();
 }
 
 // ---- Update check ----

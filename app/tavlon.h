@@ -228,6 +228,9 @@ public:
     void createTabs();
     void loadTabs();
     void loadTeamTabs(bool teamB);
+    // The built-in scoreboard in use: both teams' open penalties to the
+    // timers, as an opening hands them.
+    void handOverPenalties();
 
     // Start, end, lock and send (tavlonend.cpp).
     // False when the start could not be written: nothing changed then.

@@ -268,6 +268,9 @@ bool Tavlon::endGame(bool interactive)
         gameHandler->addGameEnd(endTime);
         stopRowWritten = true;
         stopRowTime = endTime;
+        // Stopped from now on, even when the end below can't be written.
+        if (controlpanel)
+            controlpanel->stopGame(endTime);
     }
     gameHandler->endGame(game, spectators, endTime);
 

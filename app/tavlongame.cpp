@@ -224,6 +224,8 @@ void Tavlon::loadGame(int gameNumber, bool newFile)
         ui->actionSend_Tavlon->setEnabled(false);
         // A stop written before the end write failed is not asked again.
         stopRowWritten = gameHandler->loadGameStop(stopRowTime);
+        if (stopRowWritten && !ended && controlpanel)
+            controlpanel->stopGame(stopRowTime);
         if (gameHandler->isGameStarted()) {
             gameStarted(false);
             // The panel came back in overtime or the shoot-out before the

@@ -159,6 +159,8 @@ void Tavlon::loadTeamTabs(bool visiting)
             ++i;
         }
     }
+    // A Match Penalty recorded while the scoreboard was off gets its companion.
+    penalties->handOverPenalties(!game->ended);
 
     auto* changes = tabAt<GoalieChangeTab>(tabs, GoalieChangesTabIndex);
     for (int i = 0; i < team->goalieChanges.size(); ++i)
@@ -170,6 +172,13 @@ void Tavlon::loadTeamTabs(bool visiting)
 
     updateScoreA();
     updateScoreB();
+}
+
+void Tavlon::handOverPenalties()
+{
+    for (bool visiting : {false, true})
+        if (auto* penalties = tabAt<PenaltyTab>(visiting ? teamTabsB : teamTabsA, PenaltiesTabIndex))
+            penalties->handOverPenalties(game && game->started && !game->ended && !stopRowWritten);
 }
 
 void Tavlon::updateScoreA()

@@ -107,7 +107,14 @@ void Controlpanel::updateButtons()
 {
     if (!game)
         return;
-    const bool on = preferences && preferences->scoreboard && game->started && !game->ended;
+    const bool on = preferences && preferences->scoreboard && game->started && inPlay();
+    if (on && inPenaltyShots) {
+        // The shoot-out counts shots with the two goal buttons, nothing else.
+        setButtonsEnabled(false);
+        ui->GoalA->setEnabled(true);
+        ui->GoalB->setEnabled(true);
+        return;
+    }
     ui->StartStop->setEnabled(on);
     ui->TimeOut->setEnabled(on);
     ui->GoalA->setEnabled(on);
@@ -147,6 +154,7 @@ void Controlpanel::setGame(Game* newGame, TeamNamesSource* newSettingsWindow)
     inOvertime = false;
     inPenaltyShots = false;
     inTimeOut = false;
+    stopped = false;
     shotGoalsA = 0;
     shotGoalsB = 0;
     initClock();
@@ -215,11 +223,11 @@ void Controlpanel::useScoreboard(bool on)
     startTimer();
     if (!game)
         return;
-    // The buttons as opening the game would leave them; a break, a time-out
-    // or the shoot-out keeps its own.
-    if (game->ended)
+    // The buttons as opening the game would leave them; a break or a
+    // time-out keeps its own.
+    if (!inPlay())
         showGameEnd();
-    else if (!inPenaltyShots && !inTimeOut && !(countDown && countDown->running))
+    else if (!inTimeOut && !(countDown && countDown->running))
         updateButtons();
 }
 
@@ -294,11 +302,10 @@ void Controlpanel::goalB()
 
 void Controlpanel::goal(bool teamB)
 {
-    if (!game || game->ended)
+    if (!inPlay())
         return;
     if (inPenaltyShots) {
-        ++(teamB ? shotGoalsB : shotGoalsA);
-        updateScoreA();
+        countShot(teamB);
         return;
     }
     const float time = getGameTime();
@@ -324,6 +331,11 @@ void Controlpanel::goal(bool teamB)
                 inPenaltyShots = false;
                 shotGoalsA = 0;
                 shotGoalsB = 0;
+                try {
+                    saveShots(0, 0);
+                } catch (const Exceptions&) {
+                    // A tally left in the file is read only in a shoot-out.
+                }
                 if (mainWindow)
                     mainWindow->overtimeStarted();
                 updateScoreA();
@@ -337,7 +349,7 @@ void Controlpanel::goal(bool teamB)
 void Controlpanel::penaltyA()
 {
     SlotGuard::run(this, [this] {
-        if (game && !game->ended && mainWindow)
+        if (inPlay() && mainWindow)
             mainWindow->addPenalty(getGameTime(), false);
     });
 }
@@ -345,7 +357,7 @@ void Controlpanel::penaltyA()
 void Controlpanel::penaltyB()
 {
     SlotGuard::run(this, [this] {
-        if (game && !game->ended && mainWindow)
+        if (inPlay() && mainWindow)
             mainWindow->addPenalty(getGameTime(), true);
     });
 }
@@ -449,8 +461,8 @@ void Controlpanel::toggleTimers()
         ui->SoundHorn->setEnabled(true);
         saveClock(clock->toString());
     } else {
-        // An ended game is never played on.
-        if (game && game->ended)
+        // An ended or stopped game is never played on.
+        if (!inPlay())
             return;
         clock->start();
         penaltyTimersA->startAll();
@@ -545,7 +557,7 @@ void Controlpanel::startNewPeriod()
 
 void Controlpanel::newPeriod()
 {
-    if (game && game->ended)
+    if (!inPlay())
         return;
     if (countDown && !inTimeOut && countDown->running && countDown->getTime() > 0)
         startNewPeriod();
@@ -565,7 +577,7 @@ void Controlpanel::timeOut()
         return;
     }
     // Only while the clock stands and no break counts down, never after the end.
-    if ((clock && clock->running) || countDown->running || (game && game->ended))
+    if ((clock && clock->running) || countDown->running || !inPlay())
         return;
     inTimeOut = true;
     ui->StartStop->setEnabled(false);
@@ -639,6 +651,15 @@ void Controlpanel::initClock()
             }
         }
     }
+    if (inPenaltyShots && gameHandler) {
+        // Back in the shoot-out with the shots counted so far.
+        try {
+            gameHandler->loadShots(shotGoalsA, shotGoalsB);
+        } catch (const Exceptions&) {
+            shotGoalsA = 0;
+            shotGoalsB = 0;
+        }
+    }
 
     const int start = int(std::trunc(double(currentPeriod - 1) * double(settings->periodLength)));
     for (PenaltyTimerTab* tab : {penaltyTimersA, penaltyTimersB}) {
@@ -683,6 +704,15 @@ void Controlpanel::standAt(float gameTime)
     updateClock();
 }
 
+void Controlpanel::stopGame(float stopTime)
+{
+    if (!game)
+        return;
+    stopped = true;
+    standAt(stopTime);
+    showGameEnd();
+}
+
 void Controlpanel::stopClockAt(float gameTime)
 {
     if (!clock || !settings)
@@ -695,6 +725,27 @@ void Controlpanel::stopClockAt(float gameTime)
 }
 
 // --- overtime, the shoot-out and the end
+
+bool Controlpanel::inPlay() const
+{
+    return game && !game->ended && !stopped;
+}
+
+void Controlpanel::countShot(bool teamB)
+{
+    const int home = shotGoalsA + (teamB ? 0 : 1);
+    const int visiting = shotGoalsB + (teamB ? 1 : 0);
+    saveShots(home, visiting);
+    shotGoalsA = home;
+    shotGoalsB = visiting;
+    updateScoreA();
+}
+
+void Controlpanel::saveShots(int home, int visiting)
+{
+    if (gameHandler)
+        gameHandler->saveShots(home, visiting);
+}
 
 bool Controlpanel::goalCountsDiffer() const
 {

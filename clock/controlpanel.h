@@ -51,6 +51,9 @@ public:
     // The clock stopped at a game time in the period it falls in: where an
     // unfinished game was stopped.
     void standAt(float gameTime);
+    // The stop of an unfinished game is on the sheet: the clock stands at it
+    // and the panel takes nothing more, though the end is still to be written.
+    void stopGame(float stopTime);
     // The clock plus the periods already played, in seconds.
     float getGameTime() const override;
 
@@ -69,6 +72,8 @@ public:
     bool inPenaltyShots = false;
     int shotGoalsA = 0;
     int shotGoalsB = 0;
+    // Set by stopGame until the next game is set.
+    bool stopped = false;
 
 public slots:
     void updateScoreA();
@@ -119,6 +124,12 @@ private:
     bool checkGameEnd(bool resetTimers);
     void showGameEnd();
     bool goalCountsDiffer() const;
+    // The game plays on: set, not ended and not stopped.
+    bool inPlay() const;
+    // The shoot-out's tally kept in the game file: a shot that the file
+    // refuses is not counted.
+    void countShot(bool teamB);
+    void saveShots(int home, int visiting);
 
     Ui::Controlpanel* ui;
     ControlpanelHost* mainWindow;

@@ -72,6 +72,12 @@ bool PenaltyTimerTab::isExempt(int type) const
     return exemptTypes.contains(type);
 }
 
+bool PenaltyTimerTab::startsLater(const Penalty* penalty, float t)
+{
+    // Its own start, or without one the time it was given.
+    return t < (penalty->timeIn >= 0 ? penalty->timeIn : penalty->time);
+}
+
 bool PenaltyTimerTab::pastInlineThreshold(float t) const
 {
     return settings && t >= float(settings->periods) * settings->periodLength - 120.0f;
@@ -98,10 +104,13 @@ bool PenaltyTimerTab::canStart(PenaltyTimer* timer, Penalty* penalty)
         return false;
     const float t = gameTime();
     const int nr = timer->playerNumber;
+    if (startsLater(penalty, t))
+        return false;
     if (!isExempt(penalty->type)) {
         if (servingNumbers.contains(nr))
             return false;
-        if (penalty->timeIn >= 0 && t >= penalty->timeIn && !waiting.contains(timer)) {
+        if (penalty->timeIn >= 0 && t >= penalty->timeIn
+            && (!waiting.contains(timer) || awaitingStart.contains(timer))) {
             timer->setTime(penalty->duration - (t - penalty->timeIn));
             return true;
         }
@@ -124,7 +133,8 @@ bool PenaltyTimerTab::canStart(PenaltyTimer* timer, Penalty* penalty)
 
 void PenaltyTimerTab::createTimer(Penalty* penalty)
 {
-    if (!penalty)
+    // Handed over again (the scoreboard turned on once more): one timer.
+    if (!penalty || penalties.contains(penalty))
         return;
     if (penalty->timeOut >= 0 || penalty->type == Penalty::GameMisconduct || penalty->type == Penalty::MatchPenalty) {
         // A local-only record is handed over to us, even one that needs no
@@ -134,13 +144,18 @@ void PenaltyTimerTab::createTimer(Penalty* penalty)
         return;
     }
     penalties.append(penalty);
-    if (!penalty->startNow)
+    // One that waits for its own start keeps no place in the queue: it
+    // starts then, as one typed in at that time would.
+    const bool later = startsLater(penalty, gameTime());
+    if (!penalty->startNow && !later)
         queue.append(penalty);
     auto* timer = new PenaltyTimer(penalty);
     if (canStart(timer, penalty)) {
         startTimer(timer, penalty, penalties.size() - 1);
         return;
     }
+    if (later)
+        awaitingStart.append(timer);
     waitTable()->addTimer(timer);
     if (pastInlineThreshold(gameTime()))
         checkWaitingQueue();
@@ -152,6 +167,7 @@ void PenaltyTimerTab::startTimer(PenaltyTimer* timer, Penalty* penalty, int entr
 {
     if (!timer || !penalty)
         return;
+    awaitingStart.removeAll(timer);
     if (!penalty->startNow) {
         ++runningCount;
         int own = queue.indexOf(penalty);
@@ -203,6 +219,26 @@ void PenaltyTimerTab::checkWaitingQueue()
 
 void PenaltyTimerTab::updateTimers()
 {
+    const float t = gameTime();
+    bool due = false;
+    for (int k = 0; k < awaitingStart.size();) {
+        Penalty* penalty = awaitingStart.at(k)->penalty;
+        if (startsLater(penalty, t)) {
+            ++k;
+            continue;
+        }
+        due = true;
+        if (penalty->timeIn >= 0) {
+            ++k;
+            continue;
+        }
+        // Without a start of its own it queues as one given just now.
+        awaitingStart.remove(k);
+        if (!penalty->startNow)
+            queue.append(penalty);
+    }
+    if (due)
+        checkWaitingQueue();
     int row = 0;
     while (row < running.size()) {
         PenaltyTimer* timer = running.at(row);
@@ -278,6 +314,7 @@ void PenaltyTimerTab::removeTimer(int i, Penalty* penalty)
     if (i < 0 || i >= penalties.size())
         return;
     if (i >= running.size()) {
+        awaitingStart.removeAll(waiting.value(i - running.size()));
         waitTable()->removeTimer(i - running.size(), true);
     } else {
         PenaltyTimer* timer = running.at(i);
@@ -378,6 +415,7 @@ void PenaltyTimerTab::reset(float time)
     running.clear();
     waiting.clear();
     servingNumbers.clear();
+    awaitingStart.clear();
     queue.clear();
     runningCount = 0;
     for (Penalty* p : held)

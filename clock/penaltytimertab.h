@@ -48,6 +48,9 @@ public:
     QVector<PenaltyTimer*> running;
     QVector<PenaltyTimer*> waiting;
     QVector<int> servingNumbers;
+    // Wait rows of penalties given a start of their own that the clock has
+    // not reached yet: none starts before it, and then as if typed in then.
+    QVector<PenaltyTimer*> awaitingStart;
     QVector<int> exemptTypes;
     int runningLimit = 2;
     int runningCount = 0;
@@ -79,6 +82,7 @@ private:
     void removePlayerNumber(int nr);
     void addPage(const QString& title, QVector<PenaltyTimer*>* timers);
     bool isExempt(int type) const;
+    static bool startsLater(const Penalty* penalty, float t);
     bool pastInlineThreshold(float t) const;
     // A failed write never stops a timer: the error has logged itself and
     // the next change of that penalty writes it again.

@@ -346,6 +346,32 @@ void GameHandler::loadTimer(float& time, int& period)
     time = secondsFromString(query.value(1).toString());
 }
 
+void GameHandler::saveShots(int home, int visiting)
+{
+    // Files of earlier versions have no tally yet; one row, replaced whole,
+    // so a crash never leaves half a tally.
+    Query table(database);
+    if (!table.execText(QStringLiteral("CREATE TABLE IF NOT EXISTS `penalty_shots` (`id` INTEGER PRIMARY KEY "
+                                       "CHECK (`id` = 1), `home` INTEGER NOT NULL, `visiting` INTEGER NOT NULL)")))
+        throw DatabaseException(QStringLiteral("The change couldn't be written to the game file! Error:\n")
+                                    + table.errorText(),
+                                ErrorCode::General);
+    executeLocal(QStringLiteral("INSERT OR REPLACE INTO `penalty_shots` (`id`, `home`, `visiting`) VALUES (1, :home, "
+                                ":visiting)"),
+                 {{QStringLiteral(":home"), home}, {QStringLiteral(":visiting"), visiting}});
+}
+
+void GameHandler::loadShots(int& home, int& visiting)
+{
+    home = 0;
+    visiting = 0;
+    Query query(database);
+    if (!query.execText(QStringLiteral("SELECT `home`, `visiting` FROM `penalty_shots` WHERE `id`=1")) || !query.next())
+        return;
+    home = query.value(0).toInt();
+    visiting = query.value(1).toInt();
+}
+
 QTime GameHandler::secondsToTime(float seconds)
 {
     if (!(seconds > -1.0f) || !(seconds < 86400.0f))

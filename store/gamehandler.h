@@ -71,6 +71,10 @@ public:
     bool isOfflineGame();
     void saveTimer(const QString& clock, int period);
     void loadTimer(float& time, int& period);
+    // The shoot-out's tally, kept in the game file only (the federation gets
+    // the deciding goal alone). A file without a tally reads 0:0.
+    void saveShots(int home, int visiting);
+    void loadShots(int& home, int& visiting);
     // Game seconds as a time of day, the fraction dropped; invalid for -1 or
     // less and for 24 hours or more.
     static QTime secondsToTime(float seconds);

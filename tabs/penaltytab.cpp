@@ -91,10 +91,34 @@ void PenaltyTab::takeLocalPenalty(int index)
     }
     if (match)
         companions.insert(match->sheetId, new Penalty(*local));
-    if (scoreboard())
+    if (scoreboard()) {
+        if (match)
+            handedCompanions.insert(match->sheetId);
         announceCompanion(local);
-    else
+    } else {
         delete local;
+    }
+}
+
+void PenaltyTab::handOverPenalties(bool inPlay)
+{
+    if (!scoreboard())
+        return;
+    const QVector<Penalty*> listed = team->penalties;
+    for (Penalty* penalty : listed) {
+        if (penalty->noSync)
+            continue;
+        emit newPenalty(penalty);
+        if (penalty->type != Penalty::MatchPenalty || handedCompanions.contains(penalty->sheetId))
+            continue;
+        if (const Penalty* record = companions.value(penalty->sheetId, nullptr)) {
+            handedCompanions.insert(penalty->sheetId);
+            announceCompanion(new Penalty(*record));
+        } else if (inPlay) {
+            // Recorded while the scoreboard was off: its timer needs one.
+            addCompanion(penalty);
+        }
+    }
 }
 
 bool PenaltyTab::confirmDelete(Penalty* penalty)
@@ -172,6 +196,7 @@ void PenaltyTab::addCompanion(Penalty* matchPenalty)
     SlotGuard::run(&errorBox, [&] {
         handler->addPenalty(companion.get(), teamCode);
         companions.insert(matchPenalty->sheetId, new Penalty(*companion));
+        handedCompanions.insert(matchPenalty->sheetId);
         announceCompanion(companion.release());
     });
 }
@@ -257,6 +282,7 @@ void PenaltyTab::deletePenalty()
                                     + team->name + QStringLiteral(")"),
                                 QStringLiteral("Penalty"));
         std::unique_ptr<Penalty> companion(companions.take(penalty->sheetId));
+        handedCompanions.remove(penalty->sheetId);
         if (companion)
             announceDeleted(*companion);
         // Whatever the preference, so that no timer keeps a deleted penalty.

@@ -4,6 +4,7 @@
 #include "tab.h"
 
 #include <QMap>
+#include <QSet>
 
 class Penalty;
 class PenaltyInfo;
@@ -36,6 +37,12 @@ public:
     // companion of its Match Penalty and hands it to the timers while the
     // built-in scoreboard is on (else it is deleted).
     void takeLocalPenalty(int index);
+    // While the built-in scoreboard is on: hands every penalty of the list
+    // to the timers, each Match Penalty with its companion, as a loaded game
+    // does; in a game still played a Match Penalty recorded while the
+    // scoreboard was off gets its companion now. A companion goes to the
+    // timers once per opening; the timers hold a penalty only once.
+    void handOverPenalties(bool inPlay);
     bool confirmDelete(Penalty* penalty);
     void loadHelpTable() override;
     void setFontSize(const float& size) override;
@@ -76,6 +83,8 @@ private:
 
     // Match Penalty's sheet id -> the record of its stored companion (owned).
     QMap<qint64, Penalty*> companions;
+    // The Match Penalties whose companion the timers have had.
+    QSet<qint64> handedCompanions;
 };
 
 #endif // PENALTYTAB_H

@@ -295,6 +295,47 @@ private slots:
         QCOMPARE(tab->runningCount, 2);
     }
 
+    // Penalties whose own time lies ahead of the clock wait for it on the
+    // Wait page and keep no place in the queue: one given now starts past
+    // them. At its time a typed one starts outside queue and limit, as if
+    // typed in then, with the stored start kept; one without a start of its
+    // own joins the queue then. A waiting one can go again before its time.
+    void nothingStartsBeforeItsTime()
+    {
+        run();
+        seconds(10);
+        Penalty* typed = g->penalty(true, 0, 30, 60, false, 60);
+        Penalty* misconduct = g->penalty(true, 2, 31, 40, true);
+        Penalty* companion = g->companion(true, g->penalty(true, 4, 32, 50, true));
+        Penalty* dropped = g->penalty(true, 0, 33, 70, false, 70);
+        Penalty* now = g->penalty(true, 0, 34, 10);
+        for (Penalty* p : {typed, misconduct, companion, dropped, now})
+            tab->createTimer(p);
+        checkPages();
+        QCOMPARE(runNumbers(), QStringList{"34"});
+        QCOMPARE(waitNumbers(), (QStringList{"30", "31", "32", "33"}));
+        tab->deleteTimer(new Penalty(*dropped));
+        checkPages();
+        QCOMPARE(waitNumbers(), (QStringList{"30", "31", "32"}));
+
+        seconds(30); // 40 s
+        QCOMPARE(runNumbers(), (QStringList{"34", "31"}));
+        QCOMPARE(misconduct->timeIn, 40.0f);
+        seconds(10); // 50 s: two may run, the companion joins the minor
+        QCOMPARE(waitNumbers(), QStringList{"30"});
+        QCOMPARE(companion->timeIn, 50.0f);
+        QCOMPARE(tab->runningCount, 2);
+        seconds(10); // 60 s: the typed minor runs beside them, outside the limit
+        QCOMPARE(waitNumbers(), QStringList());
+        QCOMPARE(tab->runningCount, 3);
+        QCOMPARE(typed->timeIn, 60.0f);
+        QCOMPARE(g->stored(typed).first, QStringLiteral("00:01:00"));
+        seconds(121);
+        QCOMPARE(typed->timeOut, 180.0f);
+        QCOMPARE(g->stored(typed), qMakePair(QStringLiteral("00:01:00"), QStringLiteral("00:03:00")));
+        QCOMPARE(g->stored(dropped).first, QStringLiteral("00:01:10"));
+    }
+
     void inlineLimitRisesAtTheThreshold()
     {
         delete g;

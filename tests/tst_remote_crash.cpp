@@ -22,6 +22,7 @@
 #include "penalty.h"
 #include "penaltytab.h"
 #include "penaltytablewidget.h"
+#include "penaltytimertab.h"
 #include "playertab.h"
 #include "preferences.h"
 #include "query.h"
@@ -366,6 +367,42 @@ private:
         acknowledge(QStringLiteral("timeout"), visiting, called->sheetId);
     }
 
+    // The child's clock and the built-in scoreboard (the panel runs and
+    // stores the clock); the game opened, signed by both coaches, started.
+    void startGameInChild()
+    {
+        ClockSource::setElapsedSource([] { return childMs; });
+        {
+            Preferences preferences;
+            preferences.setScoreboard(true);
+        }
+        STEP(startWindow());
+        QVERIFY(window->controlpanel && window->controlpanel->clock);
+        STEP(sign(false));
+        STEP(sign(true));
+        QString report;
+        QVERIFY2(GameWindow::start(window, &report), qPrintable(report));
+    }
+
+    // The killed program's connections have gone: what it had sent is
+    // applied or dropped.
+    bool noConnectionLeft() const
+    {
+        QString count;
+        const QString sql = QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER='tavlon'");
+        return server->rootExec(sql, &count) && count.trimmed() == QStringLiteral("0");
+    }
+
+    // The queue has sent everything.
+    bool drained() const
+    {
+        if (window->waiting->isRunning() || window->waiting->remaining() > 0)
+            return false;
+        QMutexLocker lock(&DatabaseLock::mutex());
+        const auto count = rows(window->settingsDatabase, QStringLiteral("SELECT COUNT(*) FROM waiting_query"));
+        return count.value(0).value(0) == QStringLiteral("0");
+    }
+
     // Runs the clock for ms and waits for the panel's tick to store it.
     void runClock(qint64 ms, bool stop)
     {
@@ -434,22 +471,8 @@ private slots:
     {
         if (!childMode)
             QSKIP("run by killedInTheMiddleOfAGame");
-        ClockSource::setElapsedSource([] { return childMs; });
-        {
-            // The built-in scoreboard: the panel runs and stores the clock.
-            Preferences preferences;
-            preferences.setScoreboard(true);
-        }
-        STEP(startWindow());
+        STEP(startGameInChild());
         Controlpanel* panel = window->controlpanel;
-        QVERIFY(panel && panel->clock);
-
-        STEP(sign(false));
-        STEP(sign(true));
-        {
-            QString report;
-            QVERIFY2(GameWindow::start(window, &report), qPrintable(report));
-        }
         for (bool visiting : {false, true}) {
             const Team* team = visiting ? window->teamB : window->teamA;
             QCOMPARE(team->goalieChanges.size(), 1);
@@ -492,6 +515,140 @@ private slots:
         say(QStringLiteral("DONE"));
         QEventLoop untilKilled;
         untilKilled.exec();
+    }
+
+    // The killed program in the shoot-out: the visitors even the score, the
+    // periods and the overtime run out tied, three shots are taken, each
+    // acknowledged once the game file holds the tally; then it waits to be
+    // killed.
+    void shootOutUntilKilled()
+    {
+        if (!childMode)
+            QSKIP("run by killedInTheShootOut");
+        STEP(startGameInChild());
+        Controlpanel* panel = window->controlpanel;
+        STEP(runClock(450000, true));
+        STEP(goal(true, QStringLiteral("6"), QStringLiteral("-")));
+        QCOMPARE(window->teamA->goals.size(), window->teamB->goals.size());
+
+        const qint64 period = qint64(window->settings->periodLength) * 1000;
+        QCOMPARE(window->settings->periodBreaks.size(), 2);
+        STEP(runClock(period - 450000, false));
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->clock->running, 20000);
+        for (int next : {2, 3}) {
+            childMs += qint64(window->settings->periodBreaks.at(next - 2) * 1000);
+            QTRY_VERIFY_WITH_TIMEOUT(panel->currentPeriod == next && panel->lastClockText == QStringLiteral("00:00"),
+                                     20000);
+            if (next == 2) {
+                STEP(runClock(period, false));
+                QTRY_VERIFY_WITH_TIMEOUT(!panel->clock->running, 20000);
+            }
+        }
+        // The last period ends tied: the overtime at once, then the shoot-out.
+        auto* startStop = child<QPushButton>(panel, "StartStop");
+        startStop->click();
+        childMs += period;
+        QTRY_VERIFY_WITH_TIMEOUT(panel->inOvertime && panel->currentPeriod == 4 && !panel->clock->running
+                                     && panel->lastClockText == QStringLiteral("00:00"),
+                                 20000);
+        startStop->click();
+        childMs += qint64(window->settings->overtimeLength * 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(panel->inPenaltyShots, 20000);
+
+        for (const char* name : {"GoalA", "GoalB", "GoalA"}) {
+            child<QPushButton>(panel, name)->click();
+            int home = -1;
+            int visiting = -1;
+            window->gameHandler->loadShots(home, visiting);
+            QCOMPARE(home, panel->shotGoalsA);
+            QCOMPARE(visiting, panel->shotGoalsB);
+            say(QStringLiteral("ACK shot %1:%2").arg(home).arg(visiting));
+        }
+        say(QStringLiteral("DONE"));
+        QEventLoop untilKilled;
+        untilKilled.exec();
+    }
+
+    // Killed in the shoot-out and started again: the panel is back in it
+    // with the shots counted, only the goal buttons on and nothing running;
+    // the federation gets none of the shots, only the deciding goal at the
+    // end.
+    void killedInTheShootOut()
+    {
+        QProcess program;
+        program.setWorkingDirectory(folder->path());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(childVariable), server->envPath());
+        program.setProcessEnvironment(environment);
+        program.start(QCoreApplication::applicationFilePath(), {QStringLiteral("shootOutUntilKilled")});
+        QVERIFY(program.waitForStarted(30000));
+        QByteArray said;
+        QElapsedTimer waited;
+        waited.start();
+        while (!said.contains("\nDONE\n") && program.state() == QProcess::Running && waited.elapsed() < 180000) {
+            program.waitForReadyRead(1000);
+            said += program.readAllStandardOutput();
+        }
+        const QString told = QString::fromUtf8(said + program.readAllStandardError());
+        QVERIFY2(said.contains("ACK shot 1:0\nACK shot 1:1\nACK shot 2:1\nDONE\n"), qPrintable(told));
+        ::kill(pid_t(program.processId()), SIGKILL);
+        QVERIFY(program.waitForFinished(30000));
+        QTRY_VERIFY_WITH_TIMEOUT(noConnectionLeft(), 30000);
+
+        {
+            Preferences preferences;
+            QVERIFY(preferences.scoreboard);
+        }
+        STEP(startWindow());
+        Controlpanel* panel = window->controlpanel;
+        action(window, "actionControlpanel")->trigger();
+        Screenshot::grab(panel, QStringLiteral("crash-shoot-out-panel"));
+        QVERIFY(panel->inPenaltyShots);
+        auto shown = [&] {
+            QStringList state{child<QLabel>(panel, "Notice")->text(), child<QLabel>(panel, "period")->text(),
+                              child<QLabel>(panel, "scoreA")->text() + QLatin1Char(':')
+                                  + child<QLabel>(panel, "scoreB")->text()};
+            for (const char* name :
+                 {"StartStop", "NewPeriod", "TimeOut", "SoundHorn", "GoalA", "GoalB", "PenaltyA", "PenaltyB"})
+                if (child<QPushButton>(panel, name)->isEnabled())
+                    state << QLatin1String(name);
+            return state.join(QLatin1Char(' '));
+        };
+        QCOMPARE(shown(), QStringLiteral("Penalty Shots 4 2:1 GoalA GoalB"));
+        QVERIFY(!panel->clock->running);
+        QVERIFY(!panel->penaltyTimersA->clockRunning);
+        QVERIFY(!panel->penaltyTimersB->clockRunning);
+        QVERIFY(!action(window, "actionNormal")->isEnabled());
+        QVERIFY(!action(window, "actionOvertime")->isEnabled());
+        QVERIFY(action(window, "actionPenalty_Shots")->isEnabled());
+
+        auto federationGoals = [] {
+            return federationRows(QStringLiteral("SELECT Team, CodeId, Time FROM v4_Tavlon WHERE Season=2425 AND "
+                                                 "GameNumber=1234 AND Tab=1 ORDER BY TavlonId"));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(drained(), 90000);
+        QCOMPARE(federationGoals(),
+                 (QVector<QStringList>{{"1", "EQ", "00:05:10"}, {"2", "EQ", "00:07:30"}}));
+
+        // One more shot, then the end: the winner's goal is all the
+        // federation gets of the shoot-out.
+        child<QPushButton>(panel, "GoalA")->click();
+        QCOMPARE(shown(), QStringLiteral("Penalty Shots 4 3:1 GoalA GoalB"));
+        {
+            ModalAnswerer answer;
+            answer.expect(QStringLiteral("GoalInfo")).pick(QStringLiteral("scorer"), QStringLiteral("4")).press(QStringLiteral("Ok"));
+            answer.expect(QStringLiteral("Spectators")).fill(QStringLiteral("lineEdit"), QStringLiteral("77")).press(QStringLiteral("Ok"));
+            action(window, "actionPenalty_Shots")->trigger();
+            QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        }
+        QVERIFY(window->game->ended);
+        QTRY_VERIFY_WITH_TIMEOUT(drained(), 90000);
+        QCOMPARE(federationGoals(), (QVector<QStringList>{{"1", "EQ", "00:05:10"},
+                                                          {"2", "EQ", "00:07:30"},
+                                                          {"1", "PS", "01:05:00"}}));
+        QCOMPARE(federationRows(QStringLiteral("SELECT `end`, score_home, score_visit FROM v2_cal WHERE nr=1234 AND "
+                                               "season=2425")),
+                 (QVector<QStringList>{{"p", "2", "1"}}));
     }
 
     // Killed after killAfter acknowledgements, the federation answering or
@@ -620,12 +777,6 @@ private slots:
         }
         // A statement that the killed program had sent is applied (or
         // dropped) before the restart asks whether it arrived.
-        auto noConnectionLeft = [&] {
-            QString count;
-            const QString sql =
-                QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER='tavlon'");
-            return server->rootExec(sql, &count) && count.trimmed() == QStringLiteral("0");
-        };
         QTRY_VERIFY_WITH_TIMEOUT(noConnectionLeft(), 30000);
 
         // The queue's own file lost: the changes still come back from the
@@ -697,13 +848,6 @@ private slots:
 
         // The queue empties; then the federation holds every row of the
         // file once under its local id, and nothing else.
-        auto drained = [&] {
-            if (window->waiting->isRunning() || window->waiting->remaining() > 0)
-                return false;
-            QMutexLocker lock(&DatabaseLock::mutex());
-            const auto count = rows(window->settingsDatabase, QStringLiteral("SELECT COUNT(*) FROM waiting_query"));
-            return count.value(0).value(0) == QStringLiteral("0");
-        };
         QTRY_VERIFY_WITH_TIMEOUT(drained(), 90000);
         QCOMPARE(window->waiting->problem(), QString());
         // Each mark went once its change had arrived.

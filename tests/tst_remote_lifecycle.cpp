@@ -12,6 +12,9 @@
 #include "logger.h"
 #include "modalanswerer.h"
 #include "onlinestate.h"
+#include "penalty.h"
+#include "penaltytab.h"
+#include "penaltytimer.h"
 #include "penaltytimertab.h"
 #include "pinthrottle.h"
 #include "player.h"
@@ -55,6 +58,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 #include <sys/stat.h>
@@ -386,6 +390,142 @@ private:
         QVERIFY(action(window, "actionUnfinished")->isEnabled());
     }
 
+    // ---- the control panel on a clock that only the test moves
+
+    static qint64& panelMs()
+    {
+        static qint64 ms = 1000;
+        return ms;
+    }
+
+    // Before the window: every clock of the panel and its timers reads it.
+    static void fakePanelClock()
+    {
+        panelMs() = 1000;
+        ClockSource::setElapsedSource([] { return panelMs(); });
+    }
+
+    QPushButton* panelButton(const char* name) const
+    {
+        auto* found = window->controlpanel->findChild<QPushButton*>(QString::fromLatin1(name));
+        Q_ASSERT(found);
+        return found;
+    }
+
+    // The panel's next tick, ms later.
+    void panelTick(qint64 ms)
+    {
+        panelMs() += ms;
+        for (QTimer* timer : window->controlpanel->findChildren<QTimer*>()) {
+            if (timer->interval() == 250) {
+                QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+                return;
+            }
+        }
+        QFAIL("the panel does not tick");
+    }
+
+    // Runs the stopped clock to the game time in half seconds and stops it.
+    void runPanelTo(float gameSeconds)
+    {
+        Controlpanel* panel = window->controlpanel;
+        QVERIFY(panelButton("StartStop")->isEnabled());
+        QTest::mouseClick(panelButton("StartStop"), Qt::LeftButton);
+        QVERIFY(panel->clock->running);
+        for (int i = 0; panel->getGameTime() < gameSeconds; ++i) {
+            QVERIFY(i < 100000);
+            panelTick(qMin<qint64>(500, qint64(std::ceil(double(gameSeconds - panel->getGameTime()) * 1000.0))));
+        }
+        QTest::mouseClick(panelButton("StartStop"), Qt::LeftButton);
+        QVERIFY(!panel->clock->running);
+    }
+
+    // Tools > Preferences with the built-in scoreboard on or off.
+    void setScoreboard(bool on)
+    {
+        ModalAnswerer answer;
+        answer.expect("PreferenceDialog").tick("checkBox", on).press("Ok");
+        action(window, "actionPreferences")->trigger();
+        QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        QCOMPARE(window->preferences->scoreboard, on);
+    }
+
+    // A penalty typed in the team's penalty tab at period 1, minute:00.
+    void typePenalty(bool visiting, int type, const QString& code, const QString& nr, int minute)
+    {
+        Tab* tab = (visiting ? window->teamTabsB : window->teamTabsA).value(PenaltiesTabIndex);
+        QVERIFY(tab && tab->addButton->isEnabled());
+        const int before = (visiting ? window->teamB : window->teamA)->penalties.size();
+        ModalAnswerer answer;
+        answer.expect("PenaltyInfo")
+            .pick("type", type)
+            .pick("code", code)
+            .pick("nr", nr)
+            .pick("perT", 1)
+            .pick("minT", QString::number(minute))
+            .pick("secT", QStringLiteral("0"))
+            .press("Ok");
+        tab->addButton->click();
+        QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        QCOMPARE((visiting ? window->teamB : window->teamA)->penalties.size(), before + 1);
+    }
+
+    // The Run and Wait pages of a team's penalty timers: numbers and shown
+    // times, "Run 4 01:30 | Wait 6 05:00".
+    QString timerPages(bool visiting) const
+    {
+        const PenaltyTimerTab* tab = visiting ? window->controlpanel->penaltyTimersB : window->controlpanel->penaltyTimersA;
+        QStringList run{QStringLiteral("Run")};
+        for (PenaltyTimer* timer : tab->running)
+            run << QString::number(timer->playerNumber) << timer->toString();
+        QStringList wait{QStringLiteral("Wait")};
+        for (PenaltyTimer* timer : tab->waiting)
+            wait << QString::number(timer->playerNumber) << timer->toString();
+        return run.join(QLatin1Char(' ')) + QStringLiteral(" | ") + wait.join(QLatin1Char(' '));
+    }
+
+    // Start and end of the game file's penalty rows of a code, local-only
+    // ones marked, in row order.
+    QStringList penaltyRows(const QString& code) const
+    {
+        QStringList found;
+        GameWindow::onFile(path,
+                           QStringLiteral("SELECT IFNULL(Time_In, '-') || ' ' || IFNULL(Time_Out, '-') || "
+                                          "CASE WHEN NoSync=1 THEN ' local' ELSE '' END FROM v4_Tavlon WHERE Tab=2 "
+                                          "AND CodeId='%1' ORDER BY SheetId")
+                               .arg(code),
+                           [&](QSqlQuery& query) {
+                               while (query.next())
+                                   found << query.value(0).toString();
+                           });
+        return found;
+    }
+
+    // The queue has sent everything to the federation.
+    bool drained() const
+    {
+        const QString settingsPath = window->settingsDatabase->getDatabaseName();
+        return !window->waiting->isRunning() && window->waiting->remaining() == 0
+               && GameWindow::fileValue(settingsPath, QStringLiteral("SELECT COUNT(*) FROM waiting_query")).toInt() == 0;
+    }
+
+    // Game > End > Unfinished stopped at the time given while the calendar
+    // refuses the end (a trigger "refuse" that the caller drops): the stop
+    // row is written, the end is not.
+    void stopWithRefusedEnd(int period, int minute, int second)
+    {
+        QVERIFY(fileExec(path, QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF GameEnd ON v2_cal "
+                                              "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        ModalAnswerer answer;
+        answerStop(answer, window, period, minute, second);
+        answer.expect("Spectators").fill("lineEdit", "80").press("Ok");
+        answer.expect("ErrorBox").containing("refused").press(QMessageBox::Ok);
+        action(window, "actionUnfinished")->trigger();
+        QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        QVERIFY(!window->game->ended);
+        QCOMPARE(rowsOf(path, QStringLiteral("UEND")), 1);
+    }
+
     void expectNoGame()
     {
         QVERIFY(!window->game);
@@ -433,6 +573,8 @@ private slots:
     void cleanup()
     {
         closeWindow();
+        ClockSource::setElapsedSource(nullptr);
+        Preferences().setScoreboard(false);
         QVERIFY(server->rootExec(seededTeams));
         folder.reset();
         OnlineState::setForcedOffline(false);
@@ -757,19 +899,8 @@ private slots:
         QFETCH(bool, reopen);
         openWindow();
         startGame();
-        QVERIFY(fileExec(path, QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF GameEnd ON v2_cal "
-                                              "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
-        {
-            ModalAnswerer answer;
-            answerStop(answer, window, 2, 12, 30);
-            answer.expect("Spectators").fill("lineEdit", "80").press("Ok");
-            answer.expect("ErrorBox").containing("refused").press(QMessageBox::Ok);
-            action(window, "actionUnfinished")->trigger();
-            QVERIFY2(answer.verify(), qPrintable(answer.report()));
-        }
-        QVERIFY(!window->game->ended);
+        stopWithRefusedEnd(2, 12, 30);
         expectOnlyUnfinishedEnd();
-        QCOMPARE(rowsOf(path, QStringLiteral("UEND")), 1);
         QCOMPARE(queuedWith(window, QStringLiteral("UEND")), 1);
         QCOMPARE(queuedText(window, QStringLiteral("`GameEnd`=:time")), 0);
 
@@ -1181,6 +1312,188 @@ private slots:
             QVERIFY(!panel->penaltyTimersA->clockRunning);
         }
         QCOMPARE(window->teamA->goals.size(), 1);
+    }
+
+    // Penalties typed in while the built-in scoreboard was off, then the
+    // scoreboard turned on (once, or on, off and on again), or the game
+    // opened again with it on: the timers get each open penalty once and the
+    // Match Penalty's companion with it, none starts before its own time,
+    // the penalty already ended gets none; the federation gets the starts
+    // and ends and never the companion.
+    void scoreboardTurnedOnLateTakesThePenalties_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("turned on") << "on";
+        QTest::newRow("turned on, off and on again") << "on off on";
+        QTest::newRow("game opened again") << "opened again";
+    }
+    void scoreboardTurnedOnLateTakesThePenalties()
+    {
+        QFETCH(QString, how);
+        fakePanelClock();
+        openWindow();
+        window->startThreads();
+        QVERIFY(!window->preferences->scoreboard);
+        coachesSign();
+        QString report;
+        QVERIFY2(GameWindow::start(window, &report), qPrintable(report));
+        typePenalty(false, Penalty::Minor, QStringLiteral("Slashing"), QStringLiteral("4"), 2);
+        typePenalty(true, Penalty::MatchPenalty, QStringLiteral("Roughing"), QStringLiteral("6"), 3);
+        QCOMPARE(penaltyRows(QStringLiteral("ROUGH")), QStringList{QStringLiteral("00:03:00 01:05:00")});
+        // The seeded penalty of the visitors has ended.
+        QCOMPARE(penaltyRows(QStringLiteral("HOOK")), QStringList{QStringLiteral("00:12:00 00:14:00")});
+
+        if (how == QLatin1String("opened again")) {
+            window->closeGame();
+            window->preferences->setScoreboard(true);
+            openGame();
+        } else {
+            setScoreboard(true);
+            if (how == QLatin1String("on off on")) {
+                setScoreboard(false);
+                setScoreboard(true);
+            }
+        }
+        Controlpanel* panel = window->controlpanel;
+        QCOMPARE(panel->getGameTime(), 0.0f);
+        // Both wait for their time; the companion is made once.
+        QCOMPARE(timerPages(false), QStringLiteral("Run | Wait 4 02:00"));
+        QCOMPARE(timerPages(true), QStringLiteral("Run | Wait 6 05:00"));
+        QCOMPARE(penaltyRows(QStringLiteral("ROUGH")),
+                 (QStringList{QStringLiteral("00:03:00 01:05:00"), QStringLiteral("- - local")}));
+
+        runPanelTo(150);
+        QCOMPARE(timerPages(false), QStringLiteral("Run 4 01:30 | Wait"));
+        QCOMPARE(timerPages(true), QStringLiteral("Run | Wait 6 05:00"));
+        runPanelTo(200);
+        QCOMPARE(timerPages(true), QStringLiteral("Run 6 04:40 | Wait"));
+        QCOMPARE(penaltyRows(QStringLiteral("ROUGH")),
+                 (QStringList{QStringLiteral("00:03:00 01:05:00"), QStringLiteral("00:03:00 - local")}));
+        runPanelTo(250);
+        QCOMPARE(timerPages(false), QStringLiteral("Run | Wait"));
+        QCOMPARE(penaltyRows(QStringLiteral("SLASH")), QStringList{QStringLiteral("00:02:00 00:04:00")});
+        runPanelTo(490);
+        QCOMPARE(timerPages(true), QStringLiteral("Run | Wait"));
+        QCOMPARE(penaltyRows(QStringLiteral("ROUGH")),
+                 (QStringList{QStringLiteral("00:03:00 01:05:00"), QStringLiteral("00:03:00 00:08:00 local")}));
+        QCOMPARE(penaltyRows(QStringLiteral("HOOK")), QStringList{QStringLiteral("00:12:00 00:14:00")});
+
+        QTRY_VERIFY_WITH_TIMEOUT(drained(), 60000);
+        QString sent;
+        QVERIFY(server->rootExec(QStringLiteral("SELECT CodeId, Time_In, Time_Out FROM v4_Tavlon WHERE GameNumber=1234 "
+                                                "AND Season=2425 AND Tab=2 ORDER BY SheetId"),
+                                 &sent));
+        QCOMPARE(sent.trimmed().split(QLatin1Char('\n')),
+                 (QStringList{QStringLiteral("HOOK\t00:12:00\t00:14:00"), QStringLiteral("SLASH\t00:02:00\t00:04:00"),
+                              QStringLiteral("ROUGH\t00:03:00\t01:05:00")}));
+    }
+
+    // With the built-in scoreboard, a minor typed in at 07:00 while the
+    // clock stands at 00:00: its timer waits for 07:00, and the file, the
+    // federation and the timer keep 07:00 as its start and 09:00 as its end.
+    void typedPenaltyAheadOfTheClock()
+    {
+        fakePanelClock();
+        Preferences().setScoreboard(true);
+        openWindow();
+        window->startThreads();
+        coachesSign();
+        QString report;
+        QVERIFY2(GameWindow::start(window, &report), qPrintable(report));
+        QCOMPARE(window->controlpanel->getGameTime(), 0.0f);
+        typePenalty(false, Penalty::Minor, QStringLiteral("Slashing"), QStringLiteral("4"), 7);
+        QCOMPARE(penaltyRows(QStringLiteral("SLASH")), QStringList{QStringLiteral("00:07:00 -")});
+        QCOMPARE(timerPages(false), QStringLiteral("Run | Wait 4 02:00"));
+        runPanelTo(300);
+        QCOMPARE(timerPages(false), QStringLiteral("Run | Wait 4 02:00"));
+        QCOMPARE(penaltyRows(QStringLiteral("SLASH")), QStringList{QStringLiteral("00:07:00 -")});
+        runPanelTo(450);
+        QCOMPARE(timerPages(false), QStringLiteral("Run 4 01:30 | Wait"));
+        QCOMPARE(penaltyRows(QStringLiteral("SLASH")), QStringList{QStringLiteral("00:07:00 -")});
+        runPanelTo(560);
+        QCOMPARE(timerPages(false), QStringLiteral("Run | Wait"));
+        QCOMPARE(penaltyRows(QStringLiteral("SLASH")), QStringList{QStringLiteral("00:07:00 00:09:00")});
+        QCOMPARE(window->teamA->penalties.last()->timeIn, 420.0f);
+
+        QTRY_VERIFY_WITH_TIMEOUT(drained(), 60000);
+        QString sent;
+        QVERIFY(server->rootExec(QStringLiteral("SELECT Time_In, Time_Out FROM v4_Tavlon WHERE GameNumber=1234 AND "
+                                                "Season=2425 AND CodeId='SLASH'"),
+                                 &sent));
+        QCOMPARE(sent.trimmed(), QStringLiteral("00:07:00\t00:09:00"));
+    }
+
+    // The stop of an unfinished game is written, its end refused: from then
+    // on the panel stands at the stop and takes no goal, penalty, time-out or
+    // clock start, in this opening and the next. The retry ends the game.
+    void stoppedGameTakesNothingOnThePanel_data() { unfinishedRetryAfterFailedEnd_data(); }
+    void stoppedGameTakesNothingOnThePanel()
+    {
+        QFETCH(bool, reopen);
+        fakePanelClock();
+        Preferences().setScoreboard(true);
+        openWindow();
+        coachesSign();
+        QString report;
+        QVERIFY2(GameWindow::start(window, &report), qPrintable(report));
+        runPanelTo(10 * 60 + 20);
+        stopWithRefusedEnd(1, 10, 15);
+        if (reopen) {
+            QVERIFY(fileExec(path, QStringLiteral("DROP TRIGGER refuse")));
+            window->closeGame();
+            openGame();
+            QVERIFY(!window->game->ended);
+        }
+        expectOnlyUnfinishedEnd();
+
+        Controlpanel* panel = window->controlpanel;
+        auto shown = [&] {
+            QStringList state{panel->findChild<QLabel*>(QStringLiteral("Notice"))->text(),
+                              panel->findChild<QLabel*>(QStringLiteral("period"))->text(),
+                              panel->findChild<QLabel*>(QStringLiteral("mainTimer"))->text()};
+            for (const char* name :
+                 {"StartStop", "NewPeriod", "TimeOut", "SoundHorn", "GoalA", "GoalB", "PenaltyA", "PenaltyB"})
+                if (panelButton(name)->isEnabled())
+                    state << QLatin1String(name);
+            return state.join(QLatin1Char(' '));
+        };
+        QCOMPARE(shown(), QStringLiteral("End of the game 1 10:15"));
+        const QVariant sheetRows = fileValue(path, QStringLiteral("SELECT COUNT(*) FROM v4_Tavlon"));
+        // The scoreboard turned off and on gives the buttons back no more.
+        setScoreboard(false);
+        setScoreboard(true);
+        QCOMPARE(shown(), QStringLiteral("End of the game 1 10:15"));
+        {
+            // Nothing opens and nothing runs, whatever is tried.
+            ModalAnswerer none;
+            for (const char* name : {"StartStop", "TimeOut", "NewPeriod", "GoalA", "GoalB", "PenaltyA", "PenaltyB"})
+                QTest::mouseClick(panelButton(name), Qt::LeftButton);
+            for (const char* slot : {"toggleTimers", "timeOut", "newPeriod", "goalA", "goalB", "penaltyA", "penaltyB"})
+                QVERIFY(QMetaObject::invokeMethod(panel, slot));
+            panelTick(30000);
+            panelTick(30000);
+            QVERIFY2(none.verify(), qPrintable(none.report()));
+        }
+        QVERIFY(!panel->clock->running);
+        QVERIFY(!panel->countDown->running);
+        QVERIFY(!panel->penaltyTimersA->clockRunning);
+        QCOMPARE(shown(), QStringLiteral("End of the game 1 10:15"));
+        QCOMPARE(fileValue(path, QStringLiteral("SELECT COUNT(*) FROM v4_Tavlon")), sheetRows);
+        QCOMPARE(fileValue(path, QStringLiteral("SELECT period || ' ' || `time` FROM timer")).toString(),
+                 QStringLiteral("1 00:10:15"));
+
+        if (!reopen)
+            QVERIFY(fileExec(path, QStringLiteral("DROP TRIGGER refuse")));
+        {
+            ModalAnswerer answer;
+            answer.expect("Spectators").fill("lineEdit", "80").press("Ok");
+            action(window, "actionUnfinished")->trigger();
+            QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        }
+        QVERIFY(window->game->ended);
+        QCOMPARE(rowsOf(path, QStringLiteral("UEND")), 1);
+        QCOMPARE(fileValue(path, QStringLiteral("SELECT `end` FROM v2_cal")).toString(), QStringLiteral("e"));
+        QCOMPARE(shown(), QStringLiteral("End of the game 1 10:15"));
     }
 
     // A goal in overtime takes the game back from the shoot-out: the

@@ -328,18 +328,22 @@ class TestRemoteScenario : public QObject
         QCOMPARE(team->goalieChanges.size(), before + 1);
     }
 
-    void endGame()
+    // Game > End > Normal, or Penalty Shots with the winner's goal.
+    void endGame(bool shootOut)
     {
         ClockSource::setFixedNow(QDateTime(gameDay, QTime(21, 40)));
         ModalAnswerer answer;
+        if (shootOut)
+            answer.expect("GoalInfo").pick("scorer", "4").press("Ok");
         answer.expect("Spectators").fill("lineEdit", "123").press("Ok");
-        action("actionNormal")->trigger();
+        action(shootOut ? "actionPenalty_Shots" : "actionNormal")->trigger();
         QVERIFY2(answer.verify(), qPrintable(answer.report()));
         QVERIFY(window->game->ended);
         QVERIFY(!action("actionNormal")->isEnabled());
+        QVERIFY(!action("actionPenalty_Shots")->isEnabled());
         // The seeded penalty and the match penalty, which lasts to the end.
         QCOMPARE(window->teamB->penalties.size(), 2);
-        QCOMPARE(window->teamB->penalties.last()->timeOut, float(60 * 60));
+        QCOMPARE(window->teamB->penalties.last()->timeOut, float(shootOut ? 65 * 60 : 60 * 60));
     }
 
     void signOnTheTab(int slot)
@@ -477,7 +481,7 @@ class TestRemoteScenario : public QObject
 
     // ---- the comparison
 
-    void compareWithTheFile(int scorerLicence)
+    void compareWithTheFile(int scorerLicence, bool shootOut)
     {
         const QString where = QStringLiteral(" WHERE nr=%1 AND season=2425").arg(gameNr);
         const QString columns = QLatin1Char('`') + calendarColumns.join(QStringLiteral("`, `")) + QLatin1Char('`');
@@ -502,11 +506,15 @@ class TestRemoteScenario : public QObject
                 pairs << calendarColumns.at(i) + QLatin1Char('=') + remoteValues.at(i);
             return pairs;
         }();
-        for (const char* expected :
-             {"ScoreH_P1=1", "ScoreH_P2=1", "ScoreH_P3=1", "ScoreH_P4=0", "score_home=3", "ScoreV_P1=1",
-              "ScoreV_P2=0", "ScoreV_P3=0", "ScoreV_P4=0", "score_visit=1", "end=n", "spectators=123",
-              "GameStart=19:30:00", "GameEnd=21:40:00", "RefereeA=900001", "OfficialScorer=900010"})
-            QVERIFY2(byName.contains(QLatin1String(expected)), expected);
+        const QStringList scores =
+            shootOut ? QStringList{"ScoreH_P1=1", "ScoreH_P2=0", "ScoreH_P3=0", "ScoreH_P4=0", "score_home=2", "end=p"}
+                     : QStringList{"ScoreH_P1=1", "ScoreH_P2=1", "ScoreH_P3=1", "ScoreH_P4=0", "score_home=3", "end=n"};
+        for (const QString& expected :
+             scores
+                 + QStringList{"ScoreV_P1=1", "ScoreV_P2=0", "ScoreV_P3=0", "ScoreV_P4=0", "score_visit=1",
+                               "spectators=123", "GameStart=19:30:00", "GameEnd=21:40:00", "RefereeA=900001",
+                               "OfficialScorer=900010"})
+            QVERIFY2(byName.contains(expected), qPrintable(expected));
         QVERIFY(!remoteValues.at(calendarColumns.indexOf("TeamHome")).isEmpty());
         QVERIFY(remoteValues.at(calendarColumns.indexOf("TeamHome")) != QLatin1String("NULL"));
         QVERIFY(remoteValues.at(calendarColumns.indexOf("TeamVisit")) != QLatin1String("NULL"));
@@ -530,7 +538,66 @@ class TestRemoteScenario : public QObject
         QCOMPARE(federationValue(QStringLiteral("SELECT GROUP_CONCAT(Time_Out) FROM v4_Tavlon WHERE GameNumber=%1 AND "
                                                 "Season=2425 AND Tab=2 AND Duration > 10")
                                      .arg(gameNr)),
-                 QStringLiteral("01:00:00"));
+                 QLatin1String(shootOut ? "01:05:00" : "01:00:00"));
+        // Of the shoot-out only the deciding goal, at its end.
+        QCOMPARE(federationRows(QStringLiteral("SELECT Team, Time FROM v4_Tavlon WHERE GameNumber=%1 AND Season=2425 "
+                                               "AND CodeId='PS'")
+                                    .arg(gameNr)),
+                 shootOut ? QStringList{QStringLiteral("1\t01:05:00")} : QStringList());
+    }
+
+    // Tied at 60:00: the overtime, a penalty in it, the shoot-out at 65:00;
+    // three shots, File > Close and the program started again: the panel
+    // is back in the shoot-out as it was, and two more shots are counted.
+    void playShootOut()
+    {
+        Controlpanel* panel = window->controlpanel;
+        QCOMPARE(panelState(), QStringLiteral("Overtime 4 00:00 StartStop TimeOut SoundHorn GoalA GoalB PenaltyA PenaltyB"));
+        playTo(64 * 60);
+        penalty(false, Penalty::Minor, "Slashing", "9");
+        playTo(65 * 60);
+        QVERIFY(panel->inPenaltyShots);
+        QCOMPARE(panelState(), QStringLiteral("Penalty Shots 4 05:00 GoalA GoalB"));
+        // The minor of the overtime stands with a minute left.
+        QCOMPARE(penaltyClocks(), QList<float>{60});
+        press("GoalA");
+        press("GoalB");
+        press("GoalA");
+        QCOMPARE(panelLabel("scoreA")->text() + QLatin1Char(':') + panelLabel("scoreB")->text(), QStringLiteral("2:1"));
+        grab("shoot-out");
+        const QStringList windowInTheShootOut = windowState();
+
+        action("actionClose")->trigger();
+        delete window;
+        window = nullptr;
+        newWindow();
+        openGame();
+        action("actionControlpanel")->trigger();
+        panel = window->controlpanel;
+        QVERIFY(panel->isVisible());
+        grab("shoot-out-opened-again");
+        QVERIFY(panel->inPenaltyShots);
+        QCOMPARE(panelState(), QStringLiteral("Penalty Shots 4 05:00 GoalA GoalB"));
+        QCOMPARE(panelLabel("scoreA")->text() + QLatin1Char(':') + panelLabel("scoreB")->text(), QStringLiteral("2:1"));
+        QCOMPARE(windowState(), windowInTheShootOut);
+        QCOMPARE(penaltyClocks(), QList<float>{60});
+        // Nothing runs while the shots are taken.
+        tick(30000);
+        tick(30000);
+        QVERIFY(!panel->clock->running);
+        QVERIFY(!panel->penaltyTimersA->clockRunning);
+        QVERIFY(!panel->penaltyTimersB->clockRunning);
+        QCOMPARE(penaltyClocks(), QList<float>{60});
+        QCOMPARE(panelState(), QStringLiteral("Penalty Shots 4 05:00 GoalA GoalB"));
+        press("GoalB");
+        press("GoalA");
+        QCOMPARE(panelLabel("scoreA")->text() + QLatin1Char(':') + panelLabel("scoreB")->text(), QStringLiteral("3:2"));
+        // The tally stays in the game file; the queue has nothing of it.
+        QCOMPARE(fileValue(gamePath, QStringLiteral("SELECT home || ':' || visiting FROM penalty_shots")),
+                 QStringLiteral("3:2"));
+        QCOMPARE(window->teamA->goals.size(), 1);
+        QCOMPARE(window->teamB->goals.size(), 1);
+        QCOMPARE(queuedStatements().filter(QStringLiteral("shots"), Qt::CaseInsensitive), QStringList());
     }
 
 private slots:
@@ -594,14 +661,19 @@ private slots:
     {
         QTest::addColumn<int>("freeze");
         QTest::addColumn<bool>("reopen");
-        QTest::newRow("federation up") << int(Never) << false;
-        QTest::newRow("frozen after the start") << int(AfterStart) << false;
-        QTest::newRow("frozen after the goals, game opened again") << int(AfterGoals) << true;
+        // Tied after regulation and overtime: the shoot-out decides, and the
+        // program is closed and started again in it.
+        QTest::addColumn<bool>("shootOut");
+        QTest::newRow("federation up") << int(Never) << false << false;
+        QTest::newRow("frozen after the start") << int(AfterStart) << false << false;
+        QTest::newRow("frozen after the goals, game opened again") << int(AfterGoals) << true << false;
+        QTest::newRow("overtime and shoot-out, program closed in the shoot-out") << int(Never) << false << true;
     }
     void wholeGame()
     {
         QFETCH(int, freeze);
         QFETCH(bool, reopen);
+        QFETCH(bool, shootOut);
 
         // Opened: the tabs hold the game's persons.
         newWindow();
@@ -644,7 +716,8 @@ private slots:
         playTo(25 * 60);
         timeOut(false);
         playTo(31 * 60);
-        goal(false, "4", "9", "11");
+        if (!shootOut)
+            goal(false, "4", "9", "11");
         // A match penalty runs to the end of the game; its local companion
         // for the penalty timer never reaches the federation.
         playTo(50 * 60);
@@ -652,21 +725,23 @@ private slots:
         playTo(58 * 60);
         goalieOut(true, "30");
         playTo(59 * 60);
-        goal(false, "11");
+        if (!shootOut)
+            goal(false, "11");
         grab("goals");
         if (freeze == AfterGoals)
             QVERIFY(server->freeze());
         playTo(60 * 60);
-        QCOMPARE(window->teamA->goals.size(), 3);
+        QCOMPARE(window->teamA->goals.size(), shootOut ? 1 : 3);
         QCOMPARE(window->teamB->goals.size(), 1);
         // The penalty ran its two minutes on the panel.
-        QCOMPARE(window->teamA->penalties.size(), 1);
-        QCOMPARE(window->teamA->penalties.last()->timeOut, float(17 * 60));
+        QCOMPARE(window->teamA->penalties.first()->timeOut, float(17 * 60));
         QCOMPARE(fileValue(gamePath, QStringLiteral("SELECT COUNT(*) FROM v4_Tavlon WHERE NoSync=1")),
                  QStringLiteral("1"));
+        if (shootOut)
+            playShootOut();
 
         // The end, with the spectators.
-        endGame();
+        endGame(shootOut);
         grab("ended");
 
         // The official scorer and the referees sign; the last signature
@@ -707,9 +782,9 @@ private slots:
         // The federation holds what the file holds; nothing is left to send
         // again; one log file per run.
         grab("replayed");
-        compareWithTheFile(scorerLicence);
+        compareWithTheFile(scorerLicence, shootOut);
         QCOMPARE(fileValue(gamePath, QStringLiteral("SELECT COUNT(*) FROM outbox")), QStringLiteral("0"));
-        QCOMPARE(QDir(QStringLiteral("logs")).entryList(QDir::Files).size(), freeze == Never ? 1 : 2);
+        QCOMPARE(QDir(QStringLiteral("logs")).entryList(QDir::Files).size(), freeze == Never && !shootOut ? 1 : 2);
     }
 
     // A game ended every way, signed, the window closed and a new one made:
