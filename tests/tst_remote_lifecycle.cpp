@@ -659,6 +659,9 @@ private slots:
         QFETCH(QString, shown);
         openWindow();
         window->closeGame();
+        // The close's statements replayed and the replay's connections gone:
+        // they come and go with the queue, not with the opening.
+        QTRY_VERIFY_WITH_TIMEOUT(drained(), 60000);
         const int locks = rowsOf(path, QStringLiteral("LOCK"));
         QVERIFY(fileExec(path, damage));
         const QStringList before = QSqlDatabase::connectionNames();
@@ -1719,6 +1722,9 @@ private slots:
         QFETCH(QString, shown);
         openWindow();
         window->closeGame();
+        // The close's statements replayed: the replay's connections are gone
+        // and it holds the file no more while the case damages it.
+        QTRY_VERIFY_WITH_TIMEOUT(drained(), 60000);
         const QString file = sync ? path : localCopy();
         QVERIFY(!file.isEmpty());
         const QString folderPath = QFileInfo(file).absolutePath();
