@@ -411,7 +411,11 @@ void Tavlon::on_actionDisableFullscreen_triggered()
 
 void Tavlon::on_actionShowLog_triggered()
 {
-    setMinimumHeight(768);
+    // The log's room, but never taller than the screen gives.
+    int room = 768;
+    if (QScreen* shown = screen())
+        room = qMin(room, shown->availableGeometry().height() - (frameGeometry().height() - height()));
+    setMinimumHeight(qMax(minimumHeight(), room));
     Logger::instance()->show();
     if (layout())
         layout()->activate();

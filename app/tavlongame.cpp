@@ -4,6 +4,7 @@
 #include "databaseexception.h"
 #include "controlpanel.h"
 #include "exceptions.h"
+#include "fittedname.h"
 #include "game.h"
 #include "gamedatabase.h"
 #include "gamehandler.h"
@@ -357,27 +358,10 @@ void Tavlon::fitTeamNames()
         ui->centralwidget->layout()->activate();
     }
     const QRect cell = ui->namesLayout->geometry();
-    // The form's 30 points while the name fits, smaller down to a size still
-    // read across the rink, then elided.
+    // The form's 30 points while the name fits, smaller, then elided.
     const QFont designed = ui->scoreA->font();
-    const int smallest = 16;
-    const auto fit = [&](QLabel* label, const QString& name, int room) {
-        room = qMax(0, room);
-        QFont font = designed;
-        for (int points = designed.pointSize(); points > smallest; --points) {
-            font.setPointSize(points);
-            if (QFontMetrics(font).horizontalAdvance(name) <= room)
-                break;
-            font.setPointSize(points - 1);
-        }
-        label->setFont(font);
-        const QString shown = QFontMetrics(font).elidedText(name, Qt::ElideRight, room);
-        label->setText(shown);
-        label->setToolTip(shown == name ? QString() : name);
-        label->setMaximumWidth(room);
-    };
-    fit(ui->teamA, headerNameA, ui->scoreA->geometry().left() - cell.left() - gap);
-    fit(ui->teamB, headerNameB, cell.right() - ui->scoreB->geometry().right() - gap);
+    FittedName::show(ui->teamA, headerNameA, designed, ui->scoreA->geometry().left() - cell.left() - gap);
+    FittedName::show(ui->teamB, headerNameB, designed, cell.right() - ui->scoreB->geometry().right() - gap);
 }
 
 // ---- Heart-beat ----

@@ -3,6 +3,7 @@
 #include "controlpanelhost.h"
 #include "countdown.h"
 #include "exceptions.h"
+#include "fittedname.h"
 #include "game.h"
 #include "gamehandler.h"
 #include "goal.h"
@@ -40,6 +41,7 @@ Controlpanel::Controlpanel(SettingsHandler* settingsHandler, Preferences* prefer
       settingsHandler(settingsHandler)
 {
     ui->setupUi(this);
+    nameFont = ui->teamA->font();
     // The panel keeps its designed size whatever the preferred font size.
     QFont designed = font();
     designed.setPointSizeF(double(Preferences::designedSize));
@@ -236,18 +238,22 @@ void Controlpanel::updateTeamNames()
     if (!game || !settingsWindow)
         return;
     const QString home = settingsWindow->homeTeamName();
-    ui->teamA->setText(home);
-    ui->teamA2->setText(home);
+    const QString visiting = settingsWindow->visitingTeamName();
+    showTeamNames(home, visiting);
     scoreboard->setTeamName(home, false);
     scoreboard->setLogo(settingsWindow->homeLogo(), false);
     log(QStringLiteral("New name of the home team: ") + homeTeam->name, gameCode);
-    const QString visiting = settingsWindow->visitingTeamName();
-    ui->teamB->setText(visiting);
-    ui->teamB2->setText(visiting);
     scoreboard->setTeamName(visiting, true);
     scoreboard->setLogo(settingsWindow->visitingLogo(), true);
     log(QStringLiteral("New name of the visiting team: ") + visitingTeam->name, gameCode);
     log(QStringLiteral("Team names have been updated."), gameCode);
+}
+
+void Controlpanel::showTeamNames(const QString& home, const QString& visiting)
+{
+    FittedName::showBoth(ui->namesLayout, ui->teamA, home, ui->teamB, visiting, nameFont);
+    ui->teamA2->setText(home);
+    ui->teamB2->setText(visiting);
 }
 
 void Controlpanel::updateScoreA()
@@ -596,10 +602,7 @@ void Controlpanel::soundHorn()
 
 void Controlpanel::initClock()
 {
-    ui->teamA->setText(homeTeam->name);
-    ui->teamA2->setText(homeTeam->name);
-    ui->teamB->setText(visitingTeam->name);
-    ui->teamB2->setText(visitingTeam->name);
+    showTeamNames(homeTeam->name, visitingTeam->name);
     ui->Notice->clear();
 
     float seconds = 0;

@@ -3,6 +3,7 @@
 
 #include "gametimesource.h"
 
+#include <QFont>
 #include <QMainWindow>
 #include <QString>
 
@@ -96,6 +97,7 @@ private:
     void initWidgets();
     void enableControls(bool enabled, bool withStartStop);
     void setButtonsEnabled(bool enabled);
+    void showTeamNames(const QString& home, const QString& visiting);
     void updateScore(bool teamB);
     int penaltyDifference(bool teamB) const;
     void goal(bool teamB);
@@ -132,6 +134,8 @@ private:
     void saveShots(int home, int visiting);
 
     Ui::Controlpanel* ui;
+    // The names' font as the form has it, before any name is fitted.
+    QFont nameFont;
     ControlpanelHost* mainWindow;
     Preferences* preferences;
     SettingsHandler* settingsHandler;

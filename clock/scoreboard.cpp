@@ -1,5 +1,6 @@
 #include "scoreboard.h"
 
+#include "fittedname.h"
 #include "penaltytimer.h"
 #include "ui_scoreboard.h"
 
@@ -13,6 +14,7 @@ Scoreboard::Scoreboard(QVector<PenaltyTimer*>* runningA, QVector<PenaltyTimer*>*
       runningB(runningB)
 {
     ui->setupUi(this);
+    nameFont = ui->teamA->font();
 }
 
 Scoreboard::~Scoreboard()
@@ -22,7 +24,20 @@ Scoreboard::~Scoreboard()
 
 void Scoreboard::setTeamName(const QString& name, bool teamB)
 {
-    (teamB ? ui->teamB : ui->teamA)->setText(name);
+    (teamB ? nameB : nameA) = name;
+    fitTeamNames();
+}
+
+void Scoreboard::fitTeamNames()
+{
+    FittedName::showBoth(ui->horizontalLayout, ui->teamA, nameA, ui->teamB, nameB, nameFont);
+}
+
+void Scoreboard::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    // Full screen on the rink's display gives the names more room.
+    fitTeamNames();
 }
 
 void Scoreboard::setScore(const QString& score, bool teamB)

@@ -1,7 +1,9 @@
 #ifndef SCOREBOARD_H
 #define SCOREBOARD_H
 
+#include <QFont>
 #include <QMainWindow>
+#include <QString>
 #include <QVector>
 
 class PenaltyTimer;
@@ -36,11 +38,19 @@ public slots:
 private slots:
     void closeEvent(QCloseEvent* event) override;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void fitTeamNames();
     void updateTeamPenalties(QLabel* time1, QLabel* nr1, QLabel* time2, QLabel* nr2,
                              const QVector<PenaltyTimer*>* list);
 
     Ui::Scoreboard* ui;
+    // The whole names, and their font as the form has it.
+    QString nameA = QStringLiteral("Home Team");
+    QString nameB = QStringLiteral("Visiting Team");
+    QFont nameFont;
     QVector<PenaltyTimer*>* runningA;
     QVector<PenaltyTimer*>* runningB;
 };

@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QFile>
 #include <QtTest>
 
@@ -327,8 +328,11 @@ private slots:
         window->resize(1024, 588);
         window->findChild<QAction*>("actionShowLog")->trigger();
         QVERIFY(Logger::instance()->isVisible());
-        QVERIFY(window->height() >= 768);
-        QCOMPARE(window->minimumHeight(), 768);
+        // 768 for the log where the screen has them, else the screen's height.
+        const int available = window->screen()->availableGeometry().height()
+                              - (window->frameGeometry().height() - window->height());
+        QCOMPARE(window->minimumHeight(), qMax(588, qMin(768, available)));
+        QVERIFY(window->height() >= window->minimumHeight());
         QVERIFY(!window->findChild<QAction*>("actionShowLog")->isEnabled());
         QVERIFY(window->findChild<QAction*>("actionHideLog")->isEnabled());
         window->resize(1280, 800);

@@ -300,7 +300,10 @@ private:
         return found;
     }
 
-    // Team names as long as the program keeps them, and a long player's name.
+    // Team names as long as the federation and the game file hold them
+    // (30): the settings window's fields keep 25 of them, so the loaded
+    // game's names have 25, the longest the program takes. And a long
+    // player's name.
     void useLongNames(bool on)
     {
         longNames = on;
@@ -347,12 +350,11 @@ private:
         look(w->settingsWindow, QStringLiteral("settingswindow"),
              longNames ? QStringList{QStringLiteral("nameTeamA"), QStringLiteral("nameTeamB")} : QStringList());
         look(w->about, QStringLiteral("about"));
-        // The panel and the scoreboard show the names in their own designed
-        // fonts; long names are theirs to fit.
-        const QStringList panelNames =
-            longNames ? QStringList{QStringLiteral("teamA"), QStringLiteral("teamB")} : QStringList();
-        look(w->controlpanel, QStringLiteral("controlpanel"), panelNames);
-        look(w->controlpanel->scoreboard, QStringLiteral("scoreboard"), panelNames);
+        // The panel and the scoreboard keep their designed fonts; their
+        // names shrink or elide as the header's.
+        look(w->controlpanel, QStringLiteral("controlpanel"));
+        look(w->controlpanel->scoreboard, QStringLiteral("scoreboard"));
+        checkBoardNames(w);
 
         // The tabs' entry dialogs, with the size the window gave them.
         for (const auto& side : {std::make_pair(&w->teamTabsA, QStringLiteral("A")),
@@ -439,6 +441,30 @@ private:
             info.setText(QStringLiteral("A new update is available!\nDo you want to download it now?"));
             info.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
             look(&info, QStringLiteral("infobox"));
+        }
+    }
+
+    // A team name whole, or elided with the whole name as its tool tip;
+    // inside its label either way.
+    void checkName(QLabel* label, const QString& whole, const QString& name)
+    {
+        QVERIFY2(label, qPrintable(name));
+        const bool shown = label->text() == whole
+                           || (label->text().endsWith(QChar(0x2026)) && label->toolTip() == whole);
+        const int needs = label->fontMetrics().horizontalAdvance(label->text());
+        if (!shown || needs > label->contentsRect().width())
+            cut << QStringLiteral("%1: %2 '%3' (tool tip '%4') for '%5' needs %6, has %7")
+                       .arg(name, label->objectName(), label->text(), label->toolTip(), whole)
+                       .arg(needs)
+                       .arg(label->contentsRect().width());
+    }
+
+    // Both names on the control panel and on the scoreboard.
+    void checkBoardNames(Tavlon* w)
+    {
+        for (QWidget* board : {static_cast<QWidget*>(w->controlpanel), static_cast<QWidget*>(w->controlpanel->scoreboard)}) {
+            checkName(board->findChild<QLabel*>(QStringLiteral("teamA")), w->teamA->name, board->objectName());
+            checkName(board->findChild<QLabel*>(QStringLiteral("teamB")), w->teamB->name, board->objectName());
         }
     }
 
@@ -621,10 +647,7 @@ private slots:
                                  std::make_tuple(child("teamB"), child("scoreB"), w->teamB->name)}) {
             QLabel* label = std::get<0>(side);
             const QString& whole = std::get<2>(side);
-            QVERIFY2(label->text() == whole || (label->text().endsWith(QChar(0x2026)) && label->toolTip() == whole),
-                     qPrintable(label->text() + QStringLiteral(" | ") + label->toolTip()));
-            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
-                     qPrintable(label->text()));
+            checkName(label, whole, QStringLiteral("mainwindow"));
             QVERIFY(w->rect().contains(placed(label)));
             QVERIFY(!placed(label).intersects(placed(std::get<1>(side))));
         }
@@ -642,7 +665,43 @@ private slots:
             w->findChild<QTabWidget*>(QStringLiteral("tab"))->setCurrentIndex(page);
             look(w, QStringLiteral("mainwindow-game-%1").arg(page), names);
         }
+        // The panel's and the scoreboard's names too.
+        look(w->controlpanel, QStringLiteral("controlpanel"));
+        look(w->controlpanel->scoreboard, QStringLiteral("scoreboard"));
+        checkBoardNames(w);
         QCOMPARE(w->size(), screen.size());
+        verifyNothingCut();
+    }
+
+    // The scoreboard on a wider display gives the longest names their own
+    // font again, and takes it back on its own width.
+    void scoreboardWidth()
+    {
+        window = std::make_unique<Tavlon>(nullptr);
+        Tavlon* w = window.get();
+        useLongNames(true);
+        QString report;
+        QVERIFY2(GameWindow::open(w, &report), qPrintable(report));
+        Scoreboard* board = w->controlpanel->scoreboard;
+        auto* home = board->findChild<QLabel*>(QStringLiteral("teamA"));
+        auto* visiting = board->findChild<QLabel*>(QStringLiteral("teamB"));
+        const QFont designed = Scoreboard(nullptr, nullptr).findChild<QLabel*>(QStringLiteral("teamA"))->font();
+        board->show();
+        QVERIFY(QTest::qWaitForWindowExposed(board));
+        QCOMPARE(board->width(), 1280);
+        QVERIFY(home->font().pointSize() < designed.pointSize());
+        board->resize(1920, 1080);
+        QCoreApplication::processEvents();
+        for (QLabel* label : {home, visiting}) {
+            QCOMPARE(label->text(), label == home ? w->teamA->name : w->teamB->name);
+            QCOMPARE(label->font().pointSize(), designed.pointSize());
+            QVERIFY(label->toolTip().isEmpty());
+        }
+        board->resize(1280, 800);
+        QCoreApplication::processEvents();
+        QVERIFY(home->font().pointSize() < designed.pointSize());
+        checkBoardNames(w);
+        board->hide();
         verifyNothingCut();
     }
 
