@@ -576,6 +576,7 @@ private slots:
         ClockSource::setElapsedSource(nullptr);
         Preferences().setScoreboard(false);
         QVERIFY(server->rootExec(seededTeams));
+        QVERIFY(server->rootExec(QStringLiteral("UPDATE v2_leagues SET TimeInterval='00:00:00' WHERE id=7")));
         folder.reset();
         OnlineState::setForcedOffline(false);
         ClockSource::setFixedNow(QDateTime());
@@ -1421,6 +1422,50 @@ private slots:
                                                 "Season=2425 AND CodeId='SLASH'"),
                                  &sent));
         QCOMPARE(sent.trimmed(), QStringLiteral("00:07:00\t00:09:00"));
+    }
+
+    // An extra break at 05:00 ends the visitors' minor that runs, but the
+    // home minor typed for 07:00 stays as typed and waits: it runs from
+    // 07:00, and the file and the federation never see an end before it.
+    void typedPenaltyWaitsPastAnExtraBreak()
+    {
+        QVERIFY(server->rootExec(QStringLiteral("UPDATE v2_leagues SET TimeInterval='00:05:00' WHERE id=7")));
+        fakePanelClock();
+        Preferences().setScoreboard(true);
+        openWindow();
+        QVERIFY(window->settings->extraBreak);
+        window->startThreads();
+        coachesSign();
+        QString report;
+        QVERIFY2(GameWindow::start(window, &report), qPrintable(report));
+        typePenalty(false, Penalty::Minor, QStringLiteral("Slashing"), QStringLiteral("4"), 7);
+        typePenalty(true, Penalty::Minor, QStringLiteral("Roughing"), QStringLiteral("6"), 4);
+        runPanelTo(290);
+        QCOMPARE(timerPages(true), QStringLiteral("Run 6 01:10 | Wait"));
+
+        // The break stops the clock by itself.
+        QTest::mouseClick(panelButton("StartStop"), Qt::LeftButton);
+        for (int i = 0; window->controlpanel->clock->running; ++i) {
+            QVERIFY(i < 100);
+            panelTick(500);
+        }
+        QCOMPARE(window->controlpanel->getGameTime(), 300.0f);
+        QCOMPARE(penaltyRows(QStringLiteral("ROUGH")), QStringList{QStringLiteral("00:04:00 00:05:00")});
+        QCOMPARE(penaltyRows(QStringLiteral("SLASH")), QStringList{QStringLiteral("00:07:00 -")});
+        QCOMPARE(timerPages(false), QStringLiteral("Run | Wait 4 02:00"));
+        QCOMPARE(timerPages(true), QStringLiteral("Run | Wait"));
+
+        runPanelTo(450);
+        QCOMPARE(timerPages(false), QStringLiteral("Run 4 01:30 | Wait"));
+        runPanelTo(560);
+        QCOMPARE(penaltyRows(QStringLiteral("SLASH")), QStringList{QStringLiteral("00:07:00 00:09:00")});
+
+        QTRY_VERIFY_WITH_TIMEOUT(drained(), 60000);
+        QString sent;
+        QVERIFY(server->rootExec(QStringLiteral("SELECT CodeId, Time_In, Time_Out FROM v4_Tavlon WHERE GameNumber=1234 "
+                                                "AND Season=2425 AND CodeId IN ('ROUGH', 'SLASH') ORDER BY CodeId"),
+                                 &sent));
+        QCOMPARE(sent.trimmed(), QStringLiteral("ROUGH\t00:04:00\t00:05:00\nSLASH\t00:07:00\t00:09:00"));
     }
 
     // The stop of an unfinished game is written, its end refused: from then
