@@ -8,6 +8,8 @@
 #include "gamehandler.h"
 #include "gamewindow.h"
 #include "goaliechange.h"
+#include "goaltab.h"
+#include "goaltablewidget.h"
 #include "installsettings.h"
 #include "logger.h"
 #include "modalanswerer.h"
@@ -993,6 +995,59 @@ private slots:
                      .toString(),
                  QStringLiteral("PS 01:05:00"));
         QCOMPARE(label(window, "scoreA")->text(), QStringLiteral("2"));
+    }
+
+    // The deciding goal of a shoot-out recorded, the end cancelled and that
+    // goal deleted again: the score is equal, so End > Penalty Shots asks for
+    // the winner's goal once more instead of ending the game without one.
+    void deletedShootOutGoalIsAskedAgain()
+    {
+        seedEqualScore();
+        openWindow();
+        startGame();
+        window->closeGame();
+        QVERIFY(fileExec(path, QStringLiteral("UPDATE timer SET period=4, `time`='00:05:00'")));
+        window->preferences->setScoreboard(true);
+        openGame();
+        Controlpanel* panel = window->controlpanel;
+        QVERIFY(panel->inPenaltyShots);
+        QTest::mouseClick(panelButton("GoalA"), Qt::LeftButton);
+        QTest::mouseClick(panelButton("GoalB"), Qt::LeftButton);
+        QTest::mouseClick(panelButton("GoalA"), Qt::LeftButton);
+        {
+            ModalAnswerer answer;
+            answer.expect("GoalInfo").pick("scorer", 1).press("Ok");
+            answer.expect("Spectators").reject();
+            action(window, "actionPenalty_Shots")->trigger();
+            QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        }
+        QVERIFY(!window->game->ended);
+        QCOMPARE(rowsOf(path, QStringLiteral("PS")), 1);
+
+        auto* goals = static_cast<GoalTab*>(window->teamTabsA.value(GoalsTabIndex));
+        QVERIFY(goals && goals->deleteButton);
+        emit goals->table->cellClicked(window->teamA->goals.size() - 1, 0);
+        {
+            ModalAnswerer answer;
+            answer.expect("QuestionBox").containing("65:00").press(QMessageBox::Yes);
+            goals->deleteButton->click();
+            QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        }
+        QCOMPARE(rowsOf(path, QStringLiteral("PS")), 0);
+        QCOMPARE(window->teamA->goals.size(), window->teamB->goals.size());
+
+        {
+            ModalAnswerer answer;
+            answer.expect("GoalInfo").pick("scorer", 1).press("Ok");
+            answer.expect("Spectators").fill("lineEdit", "300").press("Ok");
+            action(window, "actionPenalty_Shots")->trigger();
+            QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        }
+        QVERIFY(window->game->ended);
+        QCOMPARE(rowsOf(path, QStringLiteral("PS")), 1);
+        QCOMPARE(fileValue(path, QStringLiteral("SELECT `end` || ' ' || score_home || ':' || score_visit FROM v2_cal"))
+                     .toString(),
+                 QStringLiteral("p 2:1"));
     }
 
     // End and unlock write first: while the file refuses the row (a trigger,
