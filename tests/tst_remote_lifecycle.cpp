@@ -385,6 +385,31 @@ private:
         return answer.expect("SettingsWindow");
     }
 
+    // A tie after overtime, the game opened again with the built-in
+    // scoreboard at the end of its overtime: in the shoot-out.
+    void openInShootOut()
+    {
+        seedEqualScore();
+        openWindow();
+        startGame();
+        window->closeGame();
+        QCOMPARE(fileValue(path, QStringLiteral("SELECT COUNT(*) FROM timer")).toInt(), 1);
+        QVERIFY(fileExec(path, QStringLiteral("UPDATE timer SET period=4, `time`='00:05:00'")));
+        window->preferences->setScoreboard(true);
+        openGame();
+        QVERIFY(window->controlpanel);
+    }
+
+    // End > Penalty Shots, the home team's winning goal entered.
+    void endWithShootOutGoal()
+    {
+        ModalAnswerer answer;
+        answer.expect("GoalInfo").pick("scorer", 1).press("Ok");
+        answer.expect("Spectators").fill("lineEdit", "300").press("Ok");
+        action(window, "actionPenalty_Shots")->trigger();
+        QVERIFY2(answer.verify(), qPrintable(answer.report()));
+    }
+
     void expectOnlyUnfinishedEnd()
     {
         for (const char* name : {"actionNormal", "actionOvertime", "actionPenalty_Shots"})
@@ -949,14 +974,7 @@ private slots:
     // shots; End > Penalty Shots adds the winner's goal and ends the game.
     void endAfterShootOut()
     {
-        seedEqualScore();
-        openWindow();
-        startGame();
-        window->closeGame();
-        QCOMPARE(fileValue(path, QStringLiteral("SELECT COUNT(*) FROM timer")).toInt(), 1);
-        QVERIFY(fileExec(path, QStringLiteral("UPDATE timer SET period=4, `time`='00:05:00'")));
-        window->preferences->setScoreboard(true);
-        openGame();
+        openInShootOut();
         Controlpanel* panel = window->controlpanel;
         QVERIFY(panel);
         QVERIFY(window->game->started);
@@ -978,12 +996,7 @@ private slots:
         QCOMPARE(window->teamA->goals.size(), 1);
         QVERIFY(action(window, "actionPenalty_Shots")->isEnabled());
 
-        ModalAnswerer answer;
-        answer.expect("GoalInfo").pick("scorer", 1).press("Ok");
-        answer.expect("Spectators").fill("lineEdit", "300").press("Ok");
-        action(window, "actionPenalty_Shots")->trigger();
-        QVERIFY2(answer.verify(), qPrintable(answer.report()));
-
+        endWithShootOutGoal();
         QVERIFY(window->game->ended);
         QCOMPARE(window->teamA->goals.size(), 2);
         QCOMPARE(window->teamB->goals.size(), 1);
@@ -1002,15 +1015,8 @@ private slots:
     // the winner's goal once more instead of ending the game without one.
     void deletedShootOutGoalIsAskedAgain()
     {
-        seedEqualScore();
-        openWindow();
-        startGame();
-        window->closeGame();
-        QVERIFY(fileExec(path, QStringLiteral("UPDATE timer SET period=4, `time`='00:05:00'")));
-        window->preferences->setScoreboard(true);
-        openGame();
-        Controlpanel* panel = window->controlpanel;
-        QVERIFY(panel->inPenaltyShots);
+        openInShootOut();
+        QVERIFY(window->controlpanel->inPenaltyShots);
         QTest::mouseClick(panelButton("GoalA"), Qt::LeftButton);
         QTest::mouseClick(panelButton("GoalB"), Qt::LeftButton);
         QTest::mouseClick(panelButton("GoalA"), Qt::LeftButton);
@@ -1036,13 +1042,7 @@ private slots:
         QCOMPARE(rowsOf(path, QStringLiteral("PS")), 0);
         QCOMPARE(window->teamA->goals.size(), window->teamB->goals.size());
 
-        {
-            ModalAnswerer answer;
-            answer.expect("GoalInfo").pick("scorer", 1).press("Ok");
-            answer.expect("Spectators").fill("lineEdit", "300").press("Ok");
-            action(window, "actionPenalty_Shots")->trigger();
-            QVERIFY2(answer.verify(), qPrintable(answer.report()));
-        }
+        endWithShootOutGoal();
         QVERIFY(window->game->ended);
         QCOMPARE(rowsOf(path, QStringLiteral("PS")), 1);
         QCOMPARE(fileValue(path, QStringLiteral("SELECT `end` || ' ' || score_home || ':' || score_visit FROM v2_cal"))
