@@ -842,6 +842,9 @@ bool Controlpanel::decidePenaltyShots()
 
 bool Controlpanel::penaltyShotsDecided()
 {
+    // The deciding goal deleted again: the shoot-out stands with its tally.
+    if (!inPenaltyShots && game && !goalCountsDiffer())
+        checkPenaltyShots();
     return !inPenaltyShots || decidePenaltyShots();
 }
 

@@ -402,8 +402,15 @@ void PenaltyTimerTab::reset(float time)
 {
     stopAll();
     const QVector<Penalty*> held = penalties;
+    // One whose own time lies past this moment gets no end before its start:
+    // it stays as typed and waits for that time again.
+    QVector<Penalty*> later;
     if (time >= 0) {
         for (Penalty* p : held) {
+            if (startsLater(p, time)) {
+                later.append(p);
+                continue;
+            }
             p->timeOut = time;
             store(p);
             emit updatePenalty(p);
@@ -419,8 +426,10 @@ void PenaltyTimerTab::reset(float time)
     queue.clear();
     runningCount = 0;
     for (Penalty* p : held)
-        if (p->noSync)
+        if (p->noSync && !later.contains(p))
             delete p;
+    for (Penalty* p : later)
+        createTimer(p);
 }
 
 void PenaltyTimerTab::removePlayerNumber(int nr)

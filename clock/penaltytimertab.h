@@ -28,7 +28,8 @@ public:
 
     void startAll();
     void stopAll();
-    // With a time every held penalty ends then; below 0 they are only let go.
+    // With a time every held penalty ends then, except one whose own time is
+    // still ahead, which waits for it; below 0 they are only let go.
     void reset(float time);
     // Ends the first running minor that a power-play goal at that time may end.
     void releaseTimer(float time);

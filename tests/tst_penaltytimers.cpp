@@ -336,6 +336,49 @@ private slots:
         QCOMPARE(g->stored(dropped).first, QStringLiteral("00:01:10"));
     }
 
+    // An extra break or the end of the game ends what the tab holds, but not
+    // a penalty whose own time is still ahead: it stays as typed, nothing of
+    // it is stored or announced, and it waits on for that time.
+    void resetLeavesAPenaltyAheadOfItsTime()
+    {
+        run();
+        seconds(10);
+        Penalty* running = g->penalty(true, 0, 30, 10);
+        Penalty* typed = g->penalty(true, 0, 31, 60, false, 60);
+        Penalty* given = g->penalty(true, 0, 32, 70);
+        Penalty* companion = g->companion(true, g->penalty(true, 4, 33, 80, true));
+        Penalty* atTheBreak = g->penalty(true, 0, 34, 30, false, 30);
+        for (Penalty* p : {running, typed, given, companion, atTheBreak})
+            tab->createTimer(p);
+        seconds(20); // 30 s: 34 has just started at its own time
+        stop();
+        const int queuedBefore = g->fixture.queued().size();
+        QSignalSpy announced(tab, &PenaltyTimerTab::updatePenalty);
+        tab->reset(30);
+        checkPages();
+        QCOMPARE(announced.count(), 2);
+        QCOMPARE(g->fixture.queued().size(), queuedBefore + 2);
+        QCOMPARE(running->timeOut, 30.0f);
+        QCOMPARE(atTheBreak->timeOut, 30.0f);
+        for (Penalty* p : {typed, given, companion})
+            QCOMPARE(p->timeOut, -1.0f);
+        QCOMPARE(g->stored(typed), qMakePair(QStringLiteral("00:01:00"), GameFixture::null()));
+        QCOMPARE(g->stored(given), qMakePair(GameFixture::null(), GameFixture::null()));
+        QCOMPARE(runNumbers(), QStringList());
+        QCOMPARE(waitNumbers(), (QStringList{"31", "32", "33"}));
+
+        run();
+        seconds(50); // 80 s: the companion waits behind the limit of two
+        QCOMPARE(runNumbers(), (QStringList{"31", "32"}));
+        QCOMPARE(waitNumbers(), QStringList{"33"});
+        QCOMPARE(typed->timeIn, 60.0f);
+        QCOMPARE(given->timeIn, 70.0f);
+        stop();
+        tab->reset(80);
+        QCOMPARE(g->stored(typed), qMakePair(QStringLiteral("00:01:00"), QStringLiteral("00:01:20")));
+        QVERIFY(tab->penalties.isEmpty());
+    }
+
     void inlineLimitRisesAtTheThreshold()
     {
         delete g;

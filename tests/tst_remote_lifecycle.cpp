@@ -8,6 +8,8 @@
 #include "gamehandler.h"
 #include "gamewindow.h"
 #include "goaliechange.h"
+#include "goaltab.h"
+#include "goaltablewidget.h"
 #include "installsettings.h"
 #include "logger.h"
 #include "modalanswerer.h"
@@ -383,6 +385,31 @@ private:
         return answer.expect("SettingsWindow");
     }
 
+    // A tie after overtime, the game opened again with the built-in
+    // scoreboard at the end of its overtime: in the shoot-out.
+    void openInShootOut()
+    {
+        seedEqualScore();
+        openWindow();
+        startGame();
+        window->closeGame();
+        QCOMPARE(fileValue(path, QStringLiteral("SELECT COUNT(*) FROM timer")).toInt(), 1);
+        QVERIFY(fileExec(path, QStringLiteral("UPDATE timer SET period=4, `time`='00:05:00'")));
+        window->preferences->setScoreboard(true);
+        openGame();
+        QVERIFY(window->controlpanel);
+    }
+
+    // End > Penalty Shots, the home team's winning goal entered.
+    void endWithShootOutGoal()
+    {
+        ModalAnswerer answer;
+        answer.expect("GoalInfo").pick("scorer", 1).press("Ok");
+        answer.expect("Spectators").fill("lineEdit", "300").press("Ok");
+        action(window, "actionPenalty_Shots")->trigger();
+        QVERIFY2(answer.verify(), qPrintable(answer.report()));
+    }
+
     void expectOnlyUnfinishedEnd()
     {
         for (const char* name : {"actionNormal", "actionOvertime", "actionPenalty_Shots"})
@@ -576,6 +603,7 @@ private slots:
         ClockSource::setElapsedSource(nullptr);
         Preferences().setScoreboard(false);
         QVERIFY(server->rootExec(seededTeams));
+        QVERIFY(server->rootExec(QStringLiteral("UPDATE v2_leagues SET TimeInterval='00:00:00' WHERE id=7")));
         folder.reset();
         OnlineState::setForcedOffline(false);
         ClockSource::setFixedNow(QDateTime());
@@ -949,14 +977,7 @@ private slots:
     // shots; End > Penalty Shots adds the winner's goal and ends the game.
     void endAfterShootOut()
     {
-        seedEqualScore();
-        openWindow();
-        startGame();
-        window->closeGame();
-        QCOMPARE(fileValue(path, QStringLiteral("SELECT COUNT(*) FROM timer")).toInt(), 1);
-        QVERIFY(fileExec(path, QStringLiteral("UPDATE timer SET period=4, `time`='00:05:00'")));
-        window->preferences->setScoreboard(true);
-        openGame();
+        openInShootOut();
         Controlpanel* panel = window->controlpanel;
         QVERIFY(panel);
         QVERIFY(window->game->started);
@@ -978,12 +999,7 @@ private slots:
         QCOMPARE(window->teamA->goals.size(), 1);
         QVERIFY(action(window, "actionPenalty_Shots")->isEnabled());
 
-        ModalAnswerer answer;
-        answer.expect("GoalInfo").pick("scorer", 1).press("Ok");
-        answer.expect("Spectators").fill("lineEdit", "300").press("Ok");
-        action(window, "actionPenalty_Shots")->trigger();
-        QVERIFY2(answer.verify(), qPrintable(answer.report()));
-
+        endWithShootOutGoal();
         QVERIFY(window->game->ended);
         QCOMPARE(window->teamA->goals.size(), 2);
         QCOMPARE(window->teamB->goals.size(), 1);
@@ -995,6 +1011,46 @@ private slots:
                      .toString(),
                  QStringLiteral("PS 01:05:00"));
         QCOMPARE(label(window, "scoreA")->text(), QStringLiteral("2"));
+    }
+
+    // The deciding goal of a shoot-out recorded, the end cancelled and that
+    // goal deleted again: the score is equal, so End > Penalty Shots asks for
+    // the winner's goal once more instead of ending the game without one.
+    void deletedShootOutGoalIsAskedAgain()
+    {
+        openInShootOut();
+        QVERIFY(window->controlpanel->inPenaltyShots);
+        QTest::mouseClick(panelButton("GoalA"), Qt::LeftButton);
+        QTest::mouseClick(panelButton("GoalB"), Qt::LeftButton);
+        QTest::mouseClick(panelButton("GoalA"), Qt::LeftButton);
+        {
+            ModalAnswerer answer;
+            answer.expect("GoalInfo").pick("scorer", 1).press("Ok");
+            answer.expect("Spectators").reject();
+            action(window, "actionPenalty_Shots")->trigger();
+            QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        }
+        QVERIFY(!window->game->ended);
+        QCOMPARE(rowsOf(path, QStringLiteral("PS")), 1);
+
+        auto* goals = static_cast<GoalTab*>(window->teamTabsA.value(GoalsTabIndex));
+        QVERIFY(goals && goals->deleteButton);
+        emit goals->table->cellClicked(window->teamA->goals.size() - 1, 0);
+        {
+            ModalAnswerer answer;
+            answer.expect("QuestionBox").containing("65:00").press(QMessageBox::Yes);
+            goals->deleteButton->click();
+            QVERIFY2(answer.verify(), qPrintable(answer.report()));
+        }
+        QCOMPARE(rowsOf(path, QStringLiteral("PS")), 0);
+        QCOMPARE(window->teamA->goals.size(), window->teamB->goals.size());
+
+        endWithShootOutGoal();
+        QVERIFY(window->game->ended);
+        QCOMPARE(rowsOf(path, QStringLiteral("PS")), 1);
+        QCOMPARE(fileValue(path, QStringLiteral("SELECT `end` || ' ' || score_home || ':' || score_visit FROM v2_cal"))
+                     .toString(),
+                 QStringLiteral("p 2:1"));
     }
 
     // End and unlock write first: while the file refuses the row (a trigger,
@@ -1424,6 +1480,50 @@ private slots:
                                                 "Season=2425 AND CodeId='SLASH'"),
                                  &sent));
         QCOMPARE(sent.trimmed(), QStringLiteral("00:07:00\t00:09:00"));
+    }
+
+    // An extra break at 05:00 ends the visitors' minor that runs, but the
+    // home minor typed for 07:00 stays as typed and waits: it runs from
+    // 07:00, and the file and the federation never see an end before it.
+    void typedPenaltyWaitsPastAnExtraBreak()
+    {
+        QVERIFY(server->rootExec(QStringLiteral("UPDATE v2_leagues SET TimeInterval='00:05:00' WHERE id=7")));
+        fakePanelClock();
+        Preferences().setScoreboard(true);
+        openWindow();
+        QVERIFY(window->settings->extraBreak);
+        window->startThreads();
+        coachesSign();
+        QString report;
+        QVERIFY2(GameWindow::start(window, &report), qPrintable(report));
+        typePenalty(false, Penalty::Minor, QStringLiteral("Slashing"), QStringLiteral("4"), 7);
+        typePenalty(true, Penalty::Minor, QStringLiteral("Roughing"), QStringLiteral("6"), 4);
+        runPanelTo(290);
+        QCOMPARE(timerPages(true), QStringLiteral("Run 6 01:10 | Wait"));
+
+        // The break stops the clock by itself.
+        QTest::mouseClick(panelButton("StartStop"), Qt::LeftButton);
+        for (int i = 0; window->controlpanel->clock->running; ++i) {
+            QVERIFY(i < 100);
+            panelTick(500);
+        }
+        QCOMPARE(window->controlpanel->getGameTime(), 300.0f);
+        QCOMPARE(penaltyRows(QStringLiteral("ROUGH")), QStringList{QStringLiteral("00:04:00 00:05:00")});
+        QCOMPARE(penaltyRows(QStringLiteral("SLASH")), QStringList{QStringLiteral("00:07:00 -")});
+        QCOMPARE(timerPages(false), QStringLiteral("Run | Wait 4 02:00"));
+        QCOMPARE(timerPages(true), QStringLiteral("Run | Wait"));
+
+        runPanelTo(450);
+        QCOMPARE(timerPages(false), QStringLiteral("Run 4 01:30 | Wait"));
+        runPanelTo(560);
+        QCOMPARE(penaltyRows(QStringLiteral("SLASH")), QStringList{QStringLiteral("00:07:00 00:09:00")});
+
+        QTRY_VERIFY_WITH_TIMEOUT(drained(), 60000);
+        QString sent;
+        QVERIFY(server->rootExec(QStringLiteral("SELECT CodeId, Time_In, Time_Out FROM v4_Tavlon WHERE GameNumber=1234 "
+                                                "AND Season=2425 AND CodeId IN ('ROUGH', 'SLASH') ORDER BY CodeId"),
+                                 &sent));
+        QCOMPARE(sent.trimmed(), QStringLiteral("ROUGH\t00:04:00\t00:05:00\nSLASH\t00:07:00\t00:09:00"));
     }
 
     // The stop of an unfinished game is written, its end refused: from then
