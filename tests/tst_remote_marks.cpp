@@ -490,6 +490,49 @@ private slots:
         QCOMPARE(FederationLog::read(), once);
     }
 
+    // The game file is away from its place while its changes are replayed
+    // (a drive gone for a moment, the file moved aside) and comes back: each
+    // change arrives once, and the next opening clears the marks it kept.
+    void gameFileAwayWhileReplayed()
+    {
+        const int game = 9206;
+        QVERIFY(FederationLog::start(game));
+        Sheet sheet;
+        const QString path = gamePath(game);
+        const QString aside = path + QStringLiteral(".aside");
+        {
+            OnlineState::setForcedOffline(true);
+            Run run(game);
+            GameHandler* h = run.openGame();
+            Goal* kept = sheet.goal(1001);
+            h->addGoal(kept, false);
+            kept->scorer = sheet.player(1002);
+            h->editGoal(kept, false);
+            Goal* gone = sheet.goal(1003);
+            h->addGoal(gone, false);
+            h->deleteGoal(gone, false);
+            QCOMPARE(run.stored(), 4);
+            run.closeGame();
+            QVERIFY(QFile::rename(path, aside));
+            OnlineState::setForcedOffline(false);
+            QVERIFY(run.drained());
+            QCOMPARE(run.stored(), 0);
+        }
+        const QStringList once{"I 1 1001", "U 1 1002", "I 2 1003", "D 2 1003"};
+        QCOMPARE(FederationLog::read(), once);
+        QVERIFY(QFile::rename(aside, path));
+        {
+            Run run(game);
+            run.resume();
+            run.openGame();
+            QVERIFY(run.drained());
+            QCOMPARE(run.stored(), 0);
+            QCOMPARE(countOn(path, QStringLiteral("SELECT COUNT(*) FROM outbox")), 0);
+            QCOMPARE(run.count(QStringLiteral("SELECT COUNT(*) FROM applied_marks")), 0);
+        }
+        QCOMPARE(FederationLog::read(), once);
+    }
+
     // A mark that its game file refuses to give up, for a replayed update:
     // the statement leaves the queue, and no later opening, in this run or
     // the next, queues it again; once the file takes changes again, the next
