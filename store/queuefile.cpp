@@ -100,9 +100,9 @@ void QueueFile::abandon(const QString& label, const QString& error)
 
 // A statement's mark goes before its rows: killed in between, the statement
 // is replayed from the queue as after any kill; the other way round a lost
-// queue file would bring back a change that the federation has. A file that
-// is gone, or was made anew at its place, took the mark with it; one that
-// refuses the change keeps the mark, and the caller notes it as applied.
+// queue file would bring back a change that the federation has. A file made
+// anew at its place took the mark with it; one that refuses the change or is
+// not at its place keeps the mark, and the caller notes it as applied.
 QueueFile::Clearing QueueFile::clearMark(const QString& game, const QString& file, qint64 mark)
 {
     try {
@@ -121,10 +121,12 @@ QueueFile::Clearing QueueFile::clearMark(const QString& game, const QString& fil
     // place would otherwise stay attached as it was.
     const QString place = GameIdentity::placeOf(databaseName, file);
     const QString label = QStringLiteral("The mark of a replayed change couldn't be cleared in ") + place;
-    // Attaching would make a missing file.
+    // Attaching would make a missing file. A file away from its place (a
+    // drive gone for a moment, a file moved aside) may come back with the
+    // mark: it stays, noted as applied, and the file's next opening clears it.
     if (!QFile::exists(place)) {
-        Logger::instance()->log(label + QStringLiteral(": the file is gone."), QStringLiteral("DB"));
-        return Clearing::Done;
+        Logger::instance()->log(label + QStringLiteral(": the file is not there."), QStringLiteral("DB"));
+        return Clearing::Stays;
     }
     {
         QSqlQuery attach(db);

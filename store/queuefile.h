@@ -32,8 +32,9 @@ public:
     // may begin.
     bool markInFlight(const QList<qint64>& ids);
     // What became of a mark to be cleared: gone from its file (also when the
-    // file is gone or was made anew, taking the mark with it), the file busy
-    // (the rows must stay), or still in its file, which refused the change.
+    // file was made anew, taking the mark with it), the file busy (the rows
+    // must stay), or still in its file, which refused the change or is not at
+    // its place.
     enum class Clearing { Done, Busy, Stays };
 
     // Clears a statement's mark in its game file, before its rows go: the

@@ -242,6 +242,22 @@ public:
     GameHandler* handler = nullptr;
 };
 
+// Two goals recorded in the game opened: one added and edited, one added
+// and deleted; at the federation each change once, as in fourChanges.
+void recordFourChanges(Run& run, Sheet& sheet)
+{
+    GameHandler* h = run.openGame();
+    Goal* kept = sheet.goal(1001);
+    h->addGoal(kept, false);
+    kept->scorer = sheet.player(1002);
+    h->editGoal(kept, false);
+    Goal* gone = sheet.goal(1003);
+    h->addGoal(gone, false);
+    h->deleteGoal(gone, false);
+}
+
+const QStringList fourChanges{"I 1 1001", "U 1 1002", "I 2 1003", "D 2 1003"};
+
 QString gamePath(int gameNr)
 {
     return QDir::current().absoluteFilePath(
@@ -359,14 +375,7 @@ private slots:
         {
             OnlineState::setForcedOffline(true);
             Run run(game);
-            GameHandler* h = run.openGame();
-            Goal* kept = sheet.goal(1001);
-            h->addGoal(kept, false);
-            kept->scorer = sheet.player(1002);
-            h->editGoal(kept, false);
-            Goal* gone = sheet.goal(1003);
-            h->addGoal(gone, false);
-            h->deleteGoal(gone, false);
+            recordFourChanges(run, sheet);
             QCOMPARE(run.stored(), 4);
         }
         if (earlier)
@@ -393,7 +402,7 @@ private slots:
             }
             QCOMPARE(run.stored(), 0);
         }
-        const QStringList once{"I 1 1001", "U 1 1002", "I 2 1003", "D 2 1003"};
+        const QStringList once = fourChanges;
         QCOMPARE(FederationLog::read(), once);
         QCOMPARE(countOn(newGame, QStringLiteral("SELECT COUNT(*) FROM outbox")), 0);
         if (copied)
@@ -488,6 +497,41 @@ private slots:
             QVERIFY(run.drained());
         }
         QCOMPARE(FederationLog::read(), once);
+    }
+
+    // The game file is away from its place while its changes are replayed
+    // (a drive gone for a moment, the file moved aside) and comes back: each
+    // change arrives once, and the next opening clears the marks it kept.
+    void gameFileAwayWhileReplayed()
+    {
+        const int game = 9206;
+        QVERIFY(FederationLog::start(game));
+        Sheet sheet;
+        const QString path = gamePath(game);
+        const QString aside = path + QStringLiteral(".aside");
+        {
+            OnlineState::setForcedOffline(true);
+            Run run(game);
+            recordFourChanges(run, sheet);
+            QCOMPARE(run.stored(), 4);
+            run.closeGame();
+            QVERIFY(QFile::rename(path, aside));
+            OnlineState::setForcedOffline(false);
+            QVERIFY(run.drained());
+            QCOMPARE(run.stored(), 0);
+        }
+        QCOMPARE(FederationLog::read(), fourChanges);
+        QVERIFY(QFile::rename(aside, path));
+        {
+            Run run(game);
+            run.resume();
+            run.openGame();
+            QVERIFY(run.drained());
+            QCOMPARE(run.stored(), 0);
+            QCOMPARE(countOn(path, QStringLiteral("SELECT COUNT(*) FROM outbox")), 0);
+            QCOMPARE(run.count(QStringLiteral("SELECT COUNT(*) FROM applied_marks")), 0);
+        }
+        QCOMPARE(FederationLog::read(), fourChanges);
     }
 
     // A mark that its game file refuses to give up, for a replayed update:
