@@ -150,6 +150,9 @@ QueueFile::Clearing QueueFile::clearAttached(const QString& game, const QString&
     GameIdentity identity;
     switch (GameIdentity::read(db, QStringLiteral("game"), identity)) {
     case GameIdentity::Read::Busy:
+        // The caller tries again at once: a moment's wait keeps that from
+        // spinning on a file that stays locked.
+        QThread::usleep(markStepUs);
         return Clearing::Busy;
     case GameIdentity::Read::Failed:
         Logger::instance()->log(label + QStringLiteral(": the file's identity couldn't be read."),
